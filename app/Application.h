@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+// Errors that escape a handler while the event loop runs are shown in an "Error" box, and the program carries on.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    static void ShowError(const QString &message);
+};

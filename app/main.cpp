@@ -1,0 +1,77 @@
+#include "Application.h"
+#include "DisplayCheck.h"
+#include "Exception.h"
+#include "StartupError.h"
+#include "window/Unit1.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+#include <dlfcn.h>
+#include <string>
+
+namespace {
+
+std::string ModuleName(const void *codeAddress)
+{
+    Dl_info info{};
+    if (dladdr(codeAddress, &info) != 0 && info.dli_fname && *info.dli_fname) {
+        const std::string path = info.dli_fname;
+        return path.substr(path.find_last_of('/') + 1);
+    }
+    return program_invocation_short_name;
+}
+
+// The first window could not be made: the program has no main window and ends once the user has read why.
+int FailStartup(const char *className, const std::string &message, const void *raiseAddress)
+{
+    const std::string text = bimzel::StartupErrorText(className, ModuleName(raiseAddress),
+                                                      bimzel::ModuleOffset(raiseAddress), message);
+    std::fprintf(stderr, "%s\n", bimzel::OneLine(text).c_str());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromLocal8Bit(text),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return 1;
+}
+
+void DestroyAllWindows()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TForm1 *>(widget))
+            delete widget;
+    }
+    Form1 = nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (const std::string problem = PrepareDisplay(argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    Application application(argc, argv);
+    application.setApplicationName(QStringLiteral("bimzel"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
+    // Only the first window ends the program, whatever else is still open.
+    application.setQuitOnLastWindowClosed(false);
+
+    int exitCode = 0;
+    try {
+        TForm1::Make(&Form1);
+    } catch (const bimzel::Exception &error) {
+        exitCode = FailStartup(error.className(), error.what(), error.raiseAddress());
+    } catch (const std::exception &error) {
+        exitCode = FailStartup("Exception", error.what(), __builtin_return_address(0));
+    }
+    if (Form1) {
+        Form1->show();
+        exitCode = application.exec();
+    }
+    DestroyAllWindows();
+    return exitCode;
+}

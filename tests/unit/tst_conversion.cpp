@@ -1,0 +1,133 @@
+#include "app/Exception.h"
+#include "app/IntConversion.h"
+#include "app/StartupError.h"
+
+#include <QTest>
+
+class TestConversion : public QObject {
+    Q_OBJECT
+private slots:
+    void integers_data();
+    void integers();
+    void notIntegers_data();
+    void notIntegers();
+    void raisedFromRealCode();
+    void startupErrorText_data();
+    void startupErrorText();
+};
+
+void TestConversion::integers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << QByteArray("5") << 5;
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("plus") << QByteArray("+7") << 7;
+    QTest::newRow("minus") << QByteArray("-4") << -4;
+    QTest::newRow("leading spaces") << QByteArray("   12") << 12;
+    QTest::newRow("leading spaces then sign") << QByteArray("  -12") << -12;
+    QTest::newRow("leading zeros") << QByteArray("0000000000000000000042") << 42;
+    QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << int(-2147483648LL);
+    QTest::newRow("minus zero") << QByteArray("-0") << 0;
+    QTest::newRow("dollar") << QByteArray("$5") << 5;
+    QTest::newRow("x") << QByteArray("x1f") << 31;
+    QTest::newRow("X") << QByteArray("XFF") << 255;
+    QTest::newRow("0x") << QByteArray("0x5") << 5;
+    QTest::newRow("0X mixed case") << QByteArray("0XaB") << 171;
+    QTest::newRow("hex with sign") << QByteArray("-$10") << -16;
+    QTest::newRow("hex with plus and spaces") << QByteArray(" +0x10") << 16;
+    QTest::newRow("eight hex digits") << QByteArray("$7FFFFFFF") << 2147483647;
+    QTest::newRow("hex 80000000 wraps") << QByteArray("$80000000") << int(-2147483648LL);
+    QTest::newRow("hex FFFFFFFF is -1") << QByteArray("$FFFFFFFF") << -1;
+    QTest::newRow("minus on wrapped hex") << QByteArray("-$FFFFFFFF") << 1;
+    QTest::newRow("minus on 80000000") << QByteArray("-$80000000") << int(-2147483648LL);
+    QTest::newRow("leading hex zeros do not count") << QByteArray("$000000000FFFFFFFF") << -1;
+    QTest::newRow("0x then zeros") << QByteArray("0x00000000000000001") << 1;
+}
+
+void TestConversion::integers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, expected);
+    QCOMPARE(bimzel::StrToInt(text.toStdString()), expected);
+}
+
+void TestConversion::notIntegers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("spaces only") << QByteArray("   ");
+    QTest::newRow("word") << QByteArray("abc");
+    QTest::newRow("tab before") << QByteArray("\t5");
+    QTest::newRow("trailing space") << QByteArray("5 ");
+    QTest::newRow("space after sign") << QByteArray("- 5");
+    QTest::newRow("two signs") << QByteArray("+-5");
+    QTest::newRow("lone minus") << QByteArray("-");
+    QTest::newRow("lone plus") << QByteArray("+");
+    QTest::newRow("lone dollar") << QByteArray("$");
+    QTest::newRow("lone x") << QByteArray("x");
+    QTest::newRow("lone 0x") << QByteArray("0x");
+    QTest::newRow("sign and prefix only") << QByteArray("-$");
+    QTest::newRow("one past largest") << QByteArray("2147483648");
+    QTest::newRow("one past smallest") << QByteArray("-2147483649");
+    QTest::newRow("far too large") << QByteArray("99999999999999999999999");
+    QTest::newRow("nine hex digits") << QByteArray("$100000000");
+    QTest::newRow("not a hex digit") << QByteArray("$5G");
+    QTest::newRow("decimal point") << QByteArray("5.0");
+    QTest::newRow("exponent") << QByteArray("1e3");
+    QTest::newRow("joined option") << QByteArray("=5");
+    QTest::newRow("prefix twice") << QByteArray("$$5");
+    QTest::newRow("0 and dollar") << QByteArray("0$5");
+}
+
+void TestConversion::notIntegers()
+{
+    QFETCH(QByteArray, text);
+    const std::string input = text.toStdString();
+    try {
+        bimzel::StrToInt(input);
+        QFAIL("converted");
+    } catch (const bimzel::EConvertError &error) {
+        QCOMPARE(std::string(error.what()), "'" + input + "' is not a valid integer value");
+        QCOMPARE(error.className(), "EConvertError");
+    }
+}
+
+void TestConversion::raisedFromRealCode()
+{
+    try {
+        bimzel::StrToInt("abc");
+        QFAIL("converted");
+    } catch (const bimzel::EConvertError &error) {
+        QVERIFY(error.raiseAddress() != nullptr);
+        // Within this executable, and not at its very start.
+        QVERIFY(bimzel::ModuleOffset(error.raiseAddress()) > 0x1000);
+        QCOMPARE(bimzel::ModuleOffset(error.raiseAddress()), bimzel::ModuleOffset(error.raiseAddress()));
+    }
+}
+
+void TestConversion::startupErrorText_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("period added") << QByteArray("'abc' is not a valid integer value")
+                                  << QByteArray("Exception EConvertError in module bimzel at 0001A2BC.\r\n"
+                                                "'abc' is not a valid integer value.\r\n");
+    QTest::newRow("period kept") << QByteArray("Done.")
+                                 << QByteArray("Exception EConvertError in module bimzel at 0001A2BC.\r\nDone.\r\n");
+    QTest::newRow("empty message") << QByteArray("")
+                                   << QByteArray("Exception EConvertError in module bimzel at 0001A2BC.\r\n.\r\n");
+}
+
+void TestConversion::startupErrorText()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, expected);
+    const std::string text = bimzel::StartupErrorText("EConvertError", "bimzel", 0x1A2BC, message.toStdString());
+    QCOMPARE(QByteArray::fromStdString(text), expected);
+    QCOMPARE(bimzel::OneLine(text), std::string(expected.replace("\r\n", " ").trimmed().constData()));
+}
+
+QTEST_GUILESS_MAIN(TestConversion)
+#include "tst_conversion.moc"

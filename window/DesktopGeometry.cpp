@@ -1,0 +1,25 @@
+#include "DesktopGeometry.h"
+
+#include "Desktop.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace DesktopGeometry {
+
+bimzel::DesktopRect DesktopRect()
+{
+    std::vector<bimzel::ScreenPixels> screens;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const double scale = screen->devicePixelRatio();
+        // Qt reports whole logical units; the device pixels behind them are whole, so round back to those.
+        const auto pixels = [scale](int units) { return int(std::lround(units * scale)); };
+        screens.push_back({pixels(logical.x()), pixels(logical.y()), pixels(logical.width()),
+                           pixels(logical.height()), scale});
+    }
+    return bimzel::DesktopRectOf(screens);
+}
+
+} // namespace DesktopGeometry

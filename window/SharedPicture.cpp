@@ -1,0 +1,92 @@
+#include "SharedPicture.h"
+
+#include <QHash>
+#include <QImageReader>
+#include <cmath>
+
+namespace {
+
+int decodes = 0;
+
+struct Key {
+    QSize size;
+    qreal ratio;
+    bool operator==(const Key &other) const { return size == other.size && ratio == other.ratio; }
+};
+
+size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.ratio);
+}
+
+std::vector<QRect> OpaqueRuns(const QImage &image, QPoint origin)
+{
+    std::vector<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && qAlpha(line[x]) == 0)
+                ++x;
+            const int start = x;
+            while (x < image.width() && qAlpha(line[x]) != 0)
+                ++x;
+            if (x > start)
+                runs.emplace_back(origin.x() + start, origin.y() + y, x - start, 1);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+const QImage &SharedPicture::original()
+{
+    static const QImage image = [] {
+        ++decodes;
+        QImageReader reader(QStringLiteral(":/bimzel.png"));
+        return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }();
+    return image;
+}
+
+int SharedPicture::decodeCount()
+{
+    return decodes;
+}
+
+QRect SharedPicture::fittedDeviceRect(QSize pictureSize, QSize logicalSize, qreal devicePixelRatio)
+{
+    if (pictureSize.isEmpty() || logicalSize.isEmpty())
+        return {};
+    const double scale = std::min(double(logicalSize.width()) / pictureSize.width(),
+                                  double(logicalSize.height()) / pictureSize.height());
+    const double width = pictureSize.width() * scale;
+    const double height = pictureSize.height() * scale;
+    const double left = (logicalSize.width() - width) / 2;
+    const double top = (logicalSize.height() - height) / 2;
+    return QRect(int(std::trunc(left * devicePixelRatio)), int(std::trunc(top * devicePixelRatio)),
+                 int(std::lround(width * devicePixelRatio)), int(std::lround(height * devicePixelRatio)));
+}
+
+const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qreal devicePixelRatio)
+{
+    static QHash<Key, Fitted> cache;
+    const Key key{logicalSize, devicePixelRatio};
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+
+    const QImage &picture = original();
+    const QRect target = fittedDeviceRect(picture.size(), logicalSize, devicePixelRatio);
+    Fitted fitted;
+    if (!target.isEmpty()) {
+        const QImage scaled =
+            picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        fitted.pixmap = QPixmap::fromImage(scaled);
+        fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
+        fitted.origin = target.topLeft();
+        fitted.opaqueRuns = OpaqueRuns(scaled, target.topLeft());
+    }
+    return *cache.insert(key, std::move(fitted));
+}

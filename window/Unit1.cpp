@@ -1,0 +1,202 @@
+#include "Unit1.h"
+
+#include "DesktopGeometry.h"
+#include "Placement.h"
+#include "PictureView.h"
+#include "SharedPicture.h"
+#include "WindowLimit.h"
+#include "X11Desktop.h"
+#include "app/CommandLine.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWindow>
+
+TForm1 *Form1 = nullptr;
+bool FirstForm = true;
+
+namespace {
+
+int openWindows = 0;
+
+// About the floor a desktop's timers have always had; asking for less would only burn the CPU.
+constexpr int TickMilliseconds = 10;
+
+std::vector<std::string> CommandLineArguments()
+{
+    std::vector<std::string> arguments;
+    for (const QString &argument : QCoreApplication::arguments())
+        arguments.push_back(argument.toLocal8Bit().toStdString());
+    return arguments;
+}
+
+} // namespace
+
+TForm1 *TForm1::Make(TForm1 **reference)
+{
+    auto *form = new TForm1;
+    if (reference)
+        *reference = form;
+    try {
+        form->FormCreate(form);
+    } catch (...) {
+        if (reference)
+            *reference = nullptr;
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+TForm1::TForm1()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      Image1(new PictureView(this)), Timer1(new QTimer(this))
+{
+    ++openWindows;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("Bimzel Simulator"));
+    setFixedSize(150, 137);
+    Image1->setGeometry(rect());
+
+    Timer1->setInterval(TickMilliseconds);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this,
+            &TForm1::ReshapeNow);
+}
+
+TForm1::~TForm1()
+{
+    --openWindows;
+}
+
+int TForm1::OpenCount()
+{
+    return openWindows;
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    dirX = 1;
+    dirY = 1;
+    bimzel::ScanCommandLine(CommandLineArguments(), FirstForm, [](int extraWindows) {
+        bimzel::EnsureRoomForWindows(OpenCount(), extraWindows);
+        for (int i = 0; i < extraWindows; ++i)
+            Form1->NewBimzel(Form1->Image1);
+    });
+}
+
+void TForm1::Timer1Timer()
+{
+    // Until the window manager has placed and mapped it, the window has no position of its own to move from.
+    if (!windowHandle() || !windowHandle()->isExposed())
+        return;
+    const bimzel::Motion next =
+        bimzel::NextMotion({Left(), Top(), dirX, dirY}, Width(), Height(), DesktopGeometry::DesktopRect());
+    dirX = next.dirX;
+    dirY = next.dirY;
+    MoveTo(next.Left, next.Top);
+}
+
+void TForm1::NewBimzel(QObject *)
+{
+    bimzel::EnsureRoomForWindows(OpenCount(), 1);
+    TForm1 *form = Make();
+    bimzel::RandomSource &random = bimzel::ProcessRandomSource();
+    form->dirX = bimzel::RandomDirection(random);
+    form->dirY = bimzel::RandomDirection(random);
+    const bimzel::DesktopRect across = DesktopGeometry::DesktopRect();
+    const int left = bimzel::RandomPosition(across.Left, across.Right, Width(), random);
+    const bimzel::DesktopRect down = DesktopGeometry::DesktopRect();
+    const int top = bimzel::RandomPosition(down.Top, down.Bottom, Height(), random);
+    // Placed before it is mapped, so it is first seen where it belongs rather than where the window manager
+    // would have put it.
+    form->move(left, top);
+    X11Desktop::skipTaskbar(form);
+    form->show();
+    form->activateWindow();
+}
+
+void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)
+{
+    Timer1->stop();
+    if (Button == Qt::RightButton) {
+        dirX = -dirX;
+        dirY = -dirY;
+    }
+    // The window follows the pointer until this button is released; other windows keep their timers meanwhile.
+    if (!m_drag.active)
+        m_drag = {true, Button, globalPos - QPoint(Left(), Top()), false};
+}
+
+void TForm1::Image1MouseUp(QObject *, Qt::MouseButton)
+{
+    // A running timer is left alone: restarting it would delay the next step.
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TForm1::Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos)
+{
+    // The second press of a double-click counts twice, once as such and once as a plain press, so a right
+    // double-click reverses three times in all.
+    Image1MouseDown(Sender, Button, globalPos);
+    Image1MouseDown(Sender, Button, globalPos);
+    if (Button == Qt::LeftButton)
+        m_drag.spawnOnRelease = true;
+}
+
+void TForm1::FollowPointer(QPoint globalPos)
+{
+    if (m_drag.active)
+        MoveTo(globalPos.x() - m_drag.grabOffset.x(), globalPos.y() - m_drag.grabOffset.y());
+}
+
+void TForm1::ReleasePointer(QObject *Sender, Qt::MouseButton Button)
+{
+    if (!m_drag.active || Button != m_drag.button)
+        return;
+    const bool spawn = m_drag.spawnOnRelease;
+    m_drag = {};
+    Image1MouseUp(Sender, Qt::LeftButton);
+    if (spawn)
+        NewBimzel(Sender);
+}
+
+void TForm1::MoveTo(int left, int top)
+{
+    move(left, top);
+}
+
+void TForm1::ShapeForRatio(qreal devicePixelRatio)
+{
+    const bool bounding = !X11Desktop::CompositorWatch::instance().running();
+    if (devicePixelRatio == m_shapedRatio && bounding == m_shapedBounding)
+        return;
+    m_shapedRatio = devicePixelRatio;
+    m_shapedBounding = bounding;
+    X11Desktop::applyShape(this, SharedPicture::forClientArea(Image1->size(), devicePixelRatio).opaqueRuns,
+                           bounding);
+}
+
+void TForm1::ReshapeNow()
+{
+    if (m_shapedRatio == 0)
+        return;
+    m_shapedRatio = 0;
+    ShapeForRatio(devicePixelRatioF());
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (this == Form1) {
+        QCoreApplication::quit();
+        return;
+    }
+    // Deferred: a close can arrive in the middle of a drag or while a message box is open.
+    deleteLater();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Motion.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class PictureView;
+class QTimer;
+
+// The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Makes a window and runs its creation handler; `reference` is set before that handler runs and cleared again
+    // if it fails, in which case the half-made window is destroyed and the error passed on.
+    static TForm1 *Make(TForm1 **reference = nullptr);
+    ~TForm1() override;
+
+    static int OpenCount();
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+
+    PictureView *Image1;
+    QTimer *Timer1;
+
+    void FormCreate(QObject *Sender);
+    void Timer1Timer();
+    void NewBimzel(QObject *Sender);
+    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
+    void Image1MouseUp(QObject *Sender, Qt::MouseButton Button);
+
+    // The rest of a press: the second press of a double-click, the pointer following a drag, and its release.
+    void Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
+    void FollowPointer(QPoint globalPos);
+    void ReleasePointer(QObject *Sender, Qt::MouseButton Button);
+
+    // Called before each paint: shapes the window to the picture for the ratio it is drawn at.
+    void ShapeForRatio(qreal devicePixelRatio);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TForm1();
+    void MoveTo(int left, int top);
+    void ReshapeNow();
+
+    int dirX = 0;
+    int dirY = 0;
+
+    struct Drag {
+        bool active = false;
+        Qt::MouseButton button = Qt::NoButton;
+        QPoint grabOffset;
+        bool spawnOnRelease = false;
+    } m_drag;
+
+    qreal m_shapedRatio = 0;
+    bool m_shapedBounding = false;
+};
+
+// The first window, set from the moment it exists; closing it ends the program.
+extern TForm1 *Form1;
+// True until the first window that finds any command-line argument has read them.
+extern bool FirstForm;
