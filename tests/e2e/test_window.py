@@ -1,0 +1,125 @@
+"""One picture window: how it looks, where it stands, how it moves, how it ends."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, wait_until)
+
+
+class WindowLooks(DesktopTestCase):
+    def test_one_frameless_window_above_ordinary_ones(self):
+        proc, (window,) = self.start()
+        d = self.desktop
+        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), "Bimzel Simulator")
+        self.assertEqual(d.geometry(window)[2:], (WINDOW_W, WINDOW_H))
+        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
+        self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
+        # One taskbar entry: the first window is not kept off the taskbar.
+        self.assertNotIn("SKIP_TASKBAR", d.prop(window, "_NET_WM_STATE"))
+
+        other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
+        wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(), 10,
+                   message="the ordinary window")
+        stacking = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
+        order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+        xterm = int(d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split()[0])
+        self.assertGreater(order.index(window), order.index(xterm), "the picture window is below the terminal")
+
+    def test_desktop_shows_through_transparent_pixels(self):
+        alpha = PictureAlpha()
+        clear = alpha.find(lambda a: a == 0)
+        solid = alpha.find(lambda a: a == 255)
+        self.assertTrue(clear and solid)
+        proc, (window,) = self.start()
+        d = self.desktop
+
+        x, y, shot, ground = self.drawn_shot(proc, window, solid)
+        empty_rows = [(75, 2), (75, WINDOW_H - 3), (10, 1)]
+        for px, py in empty_rows + clear[:: max(1, len(clear) // 40)]:
+            if 0 <= x + px < d.width and 0 <= y + py < d.height:
+                self.assertEqual(shot.pixel(x + px, y + py), ground, f"window pixel {px},{py} hides the desktop")
+
+
+class WindowMotion(DesktopTestCase):
+    SCREEN = (400, 300)
+
+    def test_moves_diagonally_in_steps_of_five_and_turns_at_the_edges(self):
+        proc, (window,) = self.start()
+        samples = self.desktop.track(window, 4.0)
+        xs = [s[1] for s in samples]
+        ys = [s[2] for s in samples]
+        start = samples[0]
+        for _, x, y in samples:
+            # Every step is 5 on each axis, so the offsets from the start stay multiples of 5 on both axes.
+            self.assertEqual((x - start[1]) % 5, 0)
+            self.assertEqual((y - start[2]) % 5, 0)
+        for axis, values, limit in (("x", xs, 400 - WINDOW_W), ("y", ys, 300 - WINDOW_H)):
+            steps = [b - a for a, b in zip(values, values[1:]) if b != a]
+            self.assertTrue(any(s > 0 for s in steps) and any(s < 0 for s in steps), f"no turn on {axis}")
+            self.assertGreaterEqual(min(values), -5)
+            self.assertLessEqual(max(values), limit + 5)
+        # A loose bound on the pace: about 100 steps a second, 5 units each.
+        moved = sum(abs(b - a) for a, b in zip(xs, xs[1:]))
+        elapsed = samples[-1][0] - samples[0][0]
+        self.assertGreater(moved / elapsed, 150)
+        self.assertLess(moved / elapsed, 1500)
+
+
+class WindowInput(DesktopTestCase):
+    def test_press_on_clear_pixel_reaches_the_window_behind(self):
+        alpha = PictureAlpha()
+        clear = alpha.find(lambda a: a == 0)
+        faint = alpha.find(lambda a: 0 < a < 128, margin=0)
+        self.assertTrue(faint, "the picture has no faint pixels")
+        d = self.desktop
+        log_path = os.path.join(d.tmp, "behind.log")
+        with open(log_path, "w") as log:
+            behind = subprocess.Popen(["xev", "-geometry", f"{d.width}x{d.height}+0+0", "-event", "button"],
+                                      env=d.env(), stdout=log)
+        d.procs.append(behind)
+        wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split(), 10,
+                   message="the window behind")
+        proc, (window,) = self.start()
+
+        def read_behind():
+            with open(log_path) as log:
+                return log.read().count("ButtonPress")
+
+        self.drawn_shot(proc, window, alpha.find(lambda a: a == 255))
+        with d.frozen(proc):
+            x, y, _, _ = d.geometry(window)
+            inside = [(px, py) for px, py in clear if 0 <= x + px < d.width and 0 <= y + py < d.height]
+            px, py = inside[len(inside) // 2]
+            d.xdotool("mousemove", x + px, y + py, "click", 1)
+            wait_until(lambda: read_behind() >= 1, 5, message="the press behind the clear pixel")
+            fx, fy = faint[len(faint) // 2]
+            d.xdotool("mousemove", x + fx, y + fy, "click", 1)
+            time.sleep(0.3)  # nothing is expected to arrive; give it the chance to
+            self.assertEqual(read_behind(), 1, "a press on a faint pixel went through the window")
+
+
+class WindowLifetime(DesktopTestCase):
+    def test_closing_the_window_ends_the_program(self):
+        proc, (window,) = self.start()
+        self.desktop.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+        self.assertEqual(proc.wait(10), 0)
+
+    def test_without_a_display_it_says_so_and_exits_with_one(self):
+        for display in (None, ":97"):
+            with self.subTest(display=display):
+                env = dict(os.environ)
+                env.pop("DISPLAY", None)
+                env.pop("WAYLAND_DISPLAY", None)
+                if display:
+                    env["DISPLAY"] = display
+                result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
+                self.assertEqual(result.returncode, 1)
+                lines = result.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn("display", lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

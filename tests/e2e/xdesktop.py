@@ -1,0 +1,264 @@
+"""A real X desktop for end-to-end tests: Xvfb, a window manager, a compositor, and the program under test.
+
+Everything is observed the way a user's desktop sees it: windows through X11, pixels from a screenshot, input
+through XTEST (xdotool).
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("BIMZEL", "bimzel")
+XPROBE = os.environ.get("XPROBE", "xprobe")
+WINDOW_W, WINDOW_H = 150, 137
+
+
+def wait_until(predicate, timeout=5.0, interval=0.02, message="condition"):
+    """Polls until predicate() returns something truthy, and returns it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout}s waiting for {message}")
+        time.sleep(interval)
+
+
+class XDesktop:
+    def __init__(self, width=800, height=600, wm="openbox", compositor=True):
+        self.width, self.height = width, height
+        self.wm, self.compositor = wm, compositor
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="bimzel-e2e-")
+        self.display = None
+
+    # --- the desktop -------------------------------------------------------------------------------
+    def start(self):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.width}x{self.height}x24",
+             "+extension", "Composite", "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.xvfb = xvfb
+        self.procs.append(xvfb)
+        self.display = f":{number}"
+        if self.wm:
+            self.start_wm(self.wm)
+        if self.compositor:
+            self.start_compositor()
+        return self
+
+    def env(self, **extra):
+        env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.tmp)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(extra)
+        return env
+
+    def spawn(self, argv, **kw):
+        proc = subprocess.Popen(argv, env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.procs.append(proc)
+        return proc
+
+    def start_wm(self, wm="openbox"):
+        self.wm_proc = self.spawn([wm] if wm == "openbox" else [wm, "--compositor=off"])
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]), 10,
+                   message="the window manager")
+        return self.wm_proc
+
+    def start_compositor(self):
+        self.compositor_proc = self.spawn(["picom", "--backend", "xrender"])
+        wait_until(lambda: self.compositing(), 10, message="the compositor")
+
+    def stop_compositor(self):
+        self.stop(self.compositor_proc)
+        wait_until(lambda: not self.compositing(), 10, message="the compositor to stop")
+
+    def compositing(self):
+        return subprocess.run([XPROBE, "compositor"], env=self.env(), capture_output=True).returncode == 0
+
+    def stop(self, proc, timeout=5):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def close(self):
+        for proc in reversed(self.procs):
+            self.stop(proc)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def x(self, argv, check=False):
+        result = subprocess.run(argv, env=self.env(), capture_output=True, text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{argv} failed: {result.stderr}")
+        return result.stdout
+
+    # --- the program ---------------------------------------------------------------------------------
+    def run_program(self, *args, env=None):
+        proc = subprocess.Popen([PROGRAM, *args], env=self.env(**(env or {})), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        self.procs.append(proc)
+        return proc
+
+    def windows(self, proc):
+        """The program's viewable windows, oldest first."""
+        out = self.x(["xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)])
+        return sorted(int(w) for w in out.split())
+
+    def wait_windows(self, proc, count, timeout=10):
+        return wait_until(lambda: (lambda ws: ws if len(ws) == count else None)(self.windows(proc)), timeout,
+                          message=f"{count} windows")
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        out = self.x(["xwininfo", "-id", str(window)])
+        values = {}
+        for key, pattern in (("x", r"Absolute upper-left X:\s+(-?\d+)"), ("y", r"Absolute upper-left Y:\s+(-?\d+)"),
+                             ("w", r"Width:\s+(\d+)"), ("h", r"Height:\s+(\d+)")):
+            match = re.search(pattern, out)
+            if not match:
+                return None
+            values[key] = int(match.group(1))
+        return values["x"], values["y"], values["w"], values["h"]
+
+    def position(self, window):
+        g = self.geometry(window)
+        return (g[0], g[1]) if g else None
+
+    def prop(self, window, name):
+        return self.x(["xprop", "-id", str(window), name])
+
+    def active_window(self):
+        out = self.x(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out.isdigit() else None
+
+    def track(self, window, seconds):
+        """Positions of a window sampled for a while: [(time, x, y)]."""
+        samples = []
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            pos = self.position(window)
+            if pos:
+                samples.append((time.monotonic(), *pos))
+            time.sleep(0.03)
+        return samples
+
+    def frozen(self, proc):
+        """Stops the program for the moment of a screenshot, so that it shows one instant."""
+        desktop = self
+
+        class Frozen:
+            def __enter__(self):
+                os.kill(proc.pid, signal.SIGSTOP)
+                return desktop
+
+            def __exit__(self, *exc):
+                os.kill(proc.pid, signal.SIGCONT)
+
+        return Frozen()
+
+    def screenshot(self):
+        """The root window as (width, height, RGB bytes)."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env(),
+                              capture_output=True, timeout=20, check=True).stdout
+        return Screenshot(self.width, self.height, data)
+
+    # --- input ----------------------------------------------------------------------------------------
+    def xdotool(self, *args):
+        return self.x(["xdotool", *map(str, args)], check=True)
+
+
+class Screenshot:
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+class DesktopTestCase(unittest.TestCase):
+    """One fresh desktop per test; the size and the window manager are class settings."""
+    SCREEN = (800, 600)
+    WM = "openbox"
+    COMPOSITOR = True
+
+    def setUp(self):
+        self.desktop = XDesktop(*self.SCREEN, wm=self.WM, compositor=self.COMPOSITOR).start()
+        self.addCleanup(self.desktop.close)
+
+    def start(self, *args, windows=1, env=None):
+        proc = self.desktop.run_program(*args, env=env)
+        self.addCleanup(self.end, proc)
+        ws = self.desktop.wait_windows(proc, windows)
+        return proc, ws
+
+    def end(self, proc):
+        if proc.poll() is None:
+            proc.kill()
+        proc.communicate()
+
+    def drawn_shot(self, proc, window, solid):
+        """Waits until the window shows its picture; returns its position, the screenshot and the desktop colour."""
+        d = self.desktop
+
+        def attempt():
+            with d.frozen(proc):
+                x, y, _, _ = d.geometry(window)
+                shot = d.screenshot()
+            # The desktop's own colour, from a corner the window is not over.
+            ground = shot.pixel(*((0, 0) if x > 20 or y > 20 else (d.width - 1, d.height - 1)))
+            covered = [(px, py) for px, py in solid[:: max(1, len(solid) // 40)]
+                       if 0 <= x + px < d.width and 0 <= y + py < d.height]
+            drawn = [p for p in covered if shot.pixel(x + p[0], y + p[1]) != ground]
+            return (x, y, shot, ground) if len(drawn) > 0.9 * len(covered) else None
+
+        return wait_until(attempt, 5, interval=0.1, message="the picture on the screen")
+
+    def assertMoving(self, window, seconds=0.5):
+        before = self.desktop.position(window)
+        wait_until(lambda: self.desktop.position(window) != before, seconds * 4, message="the window to move")
+
+
+class PictureAlpha:
+    """The picture's opacity as the window shows it at 100 %: fitted to 150 wide, 5 empty rows above."""
+    TOP = 5
+
+    def __init__(self, path=os.environ.get("BIMZEL_PICTURE", "")):
+        self.width, self.height = 150, 126
+        self.alpha = subprocess.run(
+            ["convert", path, "-resize", f"{self.width}x{self.height}!", "-alpha", "extract", "-depth", "8",
+             "gray:-"], capture_output=True, check=True).stdout
+
+    def at(self, x, y):
+        """Alpha at a window pixel; 0 outside the picture."""
+        y -= self.TOP
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return 0
+        return self.alpha[y * self.width + x]
+
+    def find(self, accept, margin=2):
+        """Window pixels whose whole neighbourhood satisfies accept(alpha), so that a slightly different scaler
+        agrees about them."""
+        found = []
+        for y in range(margin, WINDOW_H - margin):
+            for x in range(margin, WINDOW_W - margin):
+                if all(accept(self.at(x + dx, y + dy)) for dx in range(-margin, margin + 1)
+                       for dy in range(-margin, margin + 1)):
+                    found.append((x, y))
+        return found

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages a purpose needs: "build" (build and run), "test" (also the test desktop and
+# the file checks), "bench" (also the second window manager and the peer programs).
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
+       libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev)
+test=(python3 xvfb openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
+      icoutils libxml2-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file)
+bench=(xfwm4 xteddy oneko gnuplot-nox procps)
+
+wanted=("${build[@]}")
+case "${1:-build}" in
+build) ;;
+test) wanted+=("${test[@]}") ;;
+bench) wanted+=("${test[@]}" "${bench[@]}") ;;
+*) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
