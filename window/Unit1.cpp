@@ -4,7 +4,9 @@
 #include "Placement.h"
 #include "PictureView.h"
 #include "SharedPicture.h"
+#include "TickPhase.h"
 #include "WindowLimit.h"
+#include "WindowMover.h"
 #include "X11Desktop.h"
 #include "app/CommandLine.h"
 
@@ -51,7 +53,7 @@ TForm1 *TForm1::Make(TForm1 **reference)
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Image1(new PictureView(this)), Timer1(new QTimer(this))
+      Image1(new PictureView(this)), Timer1(new QTimer(this)), m_mover(WindowMover::For(this))
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -62,7 +64,7 @@ TForm1::TForm1()
     Timer1->setInterval(TickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
+    TickPhase::SetEnabled(Timer1, true);
 
     connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this,
             &TForm1::ReshapeNow);
@@ -71,6 +73,16 @@ TForm1::TForm1()
 TForm1::~TForm1()
 {
     --openWindows;
+}
+
+int TForm1::Left() const
+{
+    return m_mover->position().x();
+}
+
+int TForm1::Top() const
+{
+    return m_mover->position().y();
 }
 
 int TForm1::OpenCount()
@@ -122,7 +134,7 @@ void TForm1::NewBimzel(QObject *)
 
 void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)
 {
-    Timer1->stop();
+    TickPhase::SetEnabled(Timer1, false);
     if (Button == Qt::RightButton) {
         dirX = -dirX;
         dirY = -dirY;
@@ -135,8 +147,7 @@ void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos
 void TForm1::Image1MouseUp(QObject *, Qt::MouseButton)
 {
     // A running timer is left alone: restarting it would delay the next step.
-    if (!Timer1->isActive())
-        Timer1->start();
+    TickPhase::SetEnabled(Timer1, true);
 }
 
 void TForm1::Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos)
@@ -168,7 +179,7 @@ void TForm1::ReleasePointer(QObject *Sender, Qt::MouseButton Button)
 
 void TForm1::MoveTo(int left, int top)
 {
-    move(left, top);
+    m_mover->moveTo({left, top});
 }
 
 void TForm1::ShapeForRatio(qreal devicePixelRatio)

@@ -4,9 +4,11 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <memory>
 
 class PictureView;
 class QTimer;
+class WindowMover;
 
 // The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer.
 class TForm1 : public QWidget {
@@ -19,8 +21,9 @@ public:
 
     static int OpenCount();
 
-    int Left() const { return x(); }
-    int Top() const { return y(); }
+    // Where the window stands, as the program keeps it: the display server may be a move or two behind.
+    int Left() const;
+    int Top() const;
     int Width() const { return width(); }
     int Height() const { return height(); }
 
@@ -49,6 +52,7 @@ private:
     void MoveTo(int left, int top);
     void ReshapeNow();
 
+    std::unique_ptr<WindowMover> m_mover;
     int dirX = 0;
     int dirY = 0;
 

@@ -1,0 +1,189 @@
+#include "WindowMover.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHash>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Everywhere but X11: the toolkit's own move.
+class PlainMover : public WindowMover {
+public:
+    explicit PlainMover(QWidget *window) : m_window(window) {}
+    QPoint position() const override { return m_window->pos(); }
+    void moveTo(QPoint position) override { m_window->move(position); }
+
+private:
+    QWidget *m_window;
+};
+
+class X11Mover;
+
+// One flush once the ticks that are due now have all run, so that their moves leave together and the window
+// manager can take and answer them together.
+void FlushSoon(xcb_connection_t *connection)
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        qGuiApp,
+        [connection] {
+            pending = false;
+            xcb_flush(connection);
+        },
+        Qt::QueuedConnection);
+}
+
+// One filter for all windows, so that an event costs a hash lookup however many windows are open.
+class ConfigureHub : public QAbstractNativeEventFilter {
+public:
+    static ConfigureHub &instance()
+    {
+        static auto *hub = new ConfigureHub;
+        return *hub;
+    }
+    void add(xcb_window_t id, X11Mover *mover) { m_movers.insert(id, mover); }
+    void remove(xcb_window_t id) { m_movers.remove(id); }
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
+
+private:
+    ConfigureHub() { qGuiApp->installNativeEventFilter(this); }
+    QHash<xcb_window_t, X11Mover *> m_movers;
+};
+
+class X11Mover : public WindowMover {
+public:
+    X11Mover(QWidget *window, xcb_connection_t *connection) : m_window(window), m_connection(connection) {}
+
+    ~X11Mover() override
+    {
+        if (m_id)
+            ConfigureHub::instance().remove(m_id);
+    }
+
+    QPoint position() const override { return m_id ? m_position : m_window->pos(); }
+
+    void moveTo(QPoint position) override
+    {
+        if (!m_id)
+            takeOver();
+        m_position = position;
+        // A request that was never answered (the window manager may drop one) must not stop the window for good.
+        if (!m_inFlight || m_sentAt.hasExpired(LostAfterMilliseconds))
+            send();
+    }
+
+    // Returns true when the event is handled here and the toolkit need not see it: moves are, a new size is not.
+    bool configured(const xcb_configure_notify_event_t *event)
+    {
+        const bool resized = event->width != std::lround(m_window->width() * ratio()) ||
+                             event->height != std::lround(m_window->height() * ratio());
+        return track(event) && !resized;
+    }
+
+    void reparented(xcb_window_t parent, xcb_window_t root) { m_reparented = parent != root; }
+
+private:
+    bool track(const xcb_configure_notify_event_t *event)
+    {
+        const bool synthetic = event->response_type & 0x80;
+        // Under a window manager the window sits in a frame; only the manager's synthetic notices give the
+        // position on the screen.
+        if (m_reparented && !synthetic)
+            return true;
+        const QPoint native(event->x, event->y);
+        if (m_inFlight && native == m_sent) {
+            m_inFlight = false;
+            if (toNative(m_position) != m_sent)
+                send();
+            return true;
+        }
+        // Moved by someone else: the window manager, a screen change. From now on that is where it is.
+        m_inFlight = false;
+        m_position = fromNative(native);
+        return true;
+    }
+
+    static constexpr qint64 LostAfterMilliseconds = 250;
+
+    // Starts keeping the position here. Until then the toolkit tracks it, which covers the window manager's
+    // first placement.
+    void takeOver()
+    {
+        m_position = m_window->pos();
+        m_id = xcb_window_t(m_window->winId());
+        auto *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_id), nullptr);
+        if (tree) {
+            reparented(tree->parent, tree->root);
+            free(tree);
+        }
+        ConfigureHub::instance().add(m_id, this);
+    }
+
+    qreal ratio() const { return m_window->devicePixelRatioF(); }
+    QPoint toNative(QPoint p) const { return {int(std::lround(p.x() * ratio())), int(std::lround(p.y() * ratio()))}; }
+    QPoint fromNative(QPoint p) const
+    {
+        return {int(std::lround(p.x() / ratio())), int(std::lround(p.y() / ratio()))};
+    }
+
+    void send()
+    {
+        m_sent = toNative(m_position);
+        const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
+        xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        FlushSoon(m_connection);
+        m_inFlight = true;
+        m_sentAt.start();
+    }
+
+    QWidget *m_window;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_id = 0;
+    bool m_reparented = false;
+    QPoint m_position;
+    QPoint m_sent;
+    bool m_inFlight = false;
+    QElapsedTimer m_sentAt;
+};
+
+bool ConfigureHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (m_movers.isEmpty() || eventType != "xcb_generic_event_t")
+        return false;
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: {
+        auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+        X11Mover *mover = m_movers.value(configure->window);
+        return mover && mover->configured(configure);
+    }
+    case XCB_REPARENT_NOTIFY: {
+        auto *reparent = reinterpret_cast<xcb_reparent_notify_event_t *>(event);
+        if (X11Mover *mover = m_movers.value(reparent->window)) {
+            xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+            mover->reparented(reparent->parent, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<WindowMover> WindowMover::For(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        return std::make_unique<X11Mover>(window, x11->connection());
+    return std::make_unique<PlainMover>(window);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+#include <memory>
+
+class QWidget;
+
+// Moves a top-level window and remembers where it is. On X11 at most one move per window is in flight to the
+// X server and window manager: moves asked for meanwhile only update the position the next request carries, so
+// an overloaded desktop shows fewer updates at the same speed instead of a growing queue.
+class WindowMover {
+public:
+    static std::unique_ptr<WindowMover> For(QWidget *window);
+    virtual ~WindowMover() = default;
+
+    virtual QPoint position() const = 0;
+    virtual void moveTo(QPoint position) = 0;
+};
