@@ -213,7 +213,7 @@ class DesktopTestCase(unittest.TestCase):
             proc.kill()
         proc.communicate()
 
-    def drawn_shot(self, proc, window, solid):
+    def drawn_shot(self, proc, window, solid, scale=1.0):
         """Waits until the window shows its picture; returns its position, the screenshot and the desktop colour."""
         d = self.desktop
 
@@ -222,7 +222,7 @@ class DesktopTestCase(unittest.TestCase):
                 x, y, _, _ = d.geometry(window)
                 shot = d.screenshot()
             # The desktop's own colour, from a corner the window is not over.
-            ground = shot.pixel(*((0, 0) if x > 20 or y > 20 else (d.width - 1, d.height - 1)))
+            ground = shot.pixel(*((0, 0) if x > 20 * scale or y > 20 * scale else (d.width - 1, d.height - 1)))
             covered = [(px, py) for px, py in solid[:: max(1, len(solid) // 40)]
                        if 0 <= x + px < d.width and 0 <= y + py < d.height]
             drawn = [p for p in covered if shot.pixel(x + p[0], y + p[1]) != ground]
@@ -236,18 +236,21 @@ class DesktopTestCase(unittest.TestCase):
 
 
 class PictureAlpha:
-    """The picture's opacity as the window shows it at 100 %: fitted to 150 wide, 5 empty rows above."""
-    TOP = 5
+    """The picture's opacity as the window shows it: fitted to the window's width and centred, in device pixels
+    (at 100 %: 150 by 126 with 5 empty rows above)."""
 
-    def __init__(self, path=os.environ.get("BIMZEL_PICTURE", "")):
-        self.width, self.height = 150, 126
+    def __init__(self, path=os.environ.get("BIMZEL_PICTURE", ""), scale=1.0):
+        fitted = 150 * 1737 / 2074
+        self.width, self.height = round(150 * scale), round(fitted * scale)
+        self.top = int((137 - fitted) / 2 * scale)
+        self.window_w, self.window_h = round(WINDOW_W * scale), round(WINDOW_H * scale)
         self.alpha = subprocess.run(
             ["convert", path, "-resize", f"{self.width}x{self.height}!", "-alpha", "extract", "-depth", "8",
              "gray:-"], capture_output=True, check=True).stdout
 
     def at(self, x, y):
         """Alpha at a window pixel; 0 outside the picture."""
-        y -= self.TOP
+        y -= self.top
         if not (0 <= x < self.width and 0 <= y < self.height):
             return 0
         return self.alpha[y * self.width + x]
@@ -256,8 +259,8 @@ class PictureAlpha:
         """Window pixels whose whole neighbourhood satisfies accept(alpha), so that a slightly different scaler
         agrees about them."""
         found = []
-        for y in range(margin, WINDOW_H - margin):
-            for x in range(margin, WINDOW_W - margin):
+        for y in range(margin, self.window_h - margin):
+            for x in range(margin, self.window_w - margin):
                 if all(accept(self.at(x + dx, y + dy)) for dx in range(-margin, margin + 1)
                        for dy in range(-margin, margin + 1)):
                     found.append((x, y))
