@@ -23,8 +23,16 @@ void Application::ShowError(const QString &message)
 {
     std::fprintf(stderr, "bimzel: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), message,
-                                                QMessageBox::Ok, activeWindow());
-    box->exec();
-    delete box.data();
+    // Shown once the failed handler has returned: a box opened inside a timer's tick would hold that timer
+    // still for as long as the box is open.
+    QPointer<QWidget> owner = activeWindow();
+    QMetaObject::invokeMethod(
+        qApp,
+        [message, owner] {
+            QPointer<QMessageBox> box =
+                new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, owner);
+            box->exec();
+            delete box.data();
+        },
+        Qt::QueuedConnection);
 }

@@ -14,6 +14,11 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
+#ifdef BIMZEL_FAULT_SWITCH
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#endif
 
 TForm1 *Form1 = nullptr;
 bool FirstForm = true;
@@ -32,6 +37,18 @@ std::vector<std::string> CommandLineArguments()
         arguments.push_back(argument.toLocal8Bit().toStdString());
     return arguments;
 }
+
+#ifdef BIMZEL_FAULT_SWITCH
+// Test builds only: lets a test make one handler fail while the event loop runs (BIMZEL_FAULT=tick fails the
+// first window's 50th tick).
+void InjectedFault(const char *where)
+{
+    static int calls = 0;
+    const char *wanted = std::getenv("BIMZEL_FAULT");
+    if (wanted && std::strcmp(wanted, where) == 0 && ++calls == 50)
+        throw std::runtime_error(std::string("Injected fault in a ") + where);
+}
+#endif
 
 } // namespace
 
@@ -106,6 +123,10 @@ void TForm1::Timer1Timer()
     // Until the window manager has placed and mapped it, the window has no position of its own to move from.
     if (!windowHandle() || !windowHandle()->isExposed())
         return;
+#ifdef BIMZEL_FAULT_SWITCH
+    if (this == Form1)
+        InjectedFault("tick");
+#endif
     const bimzel::Motion next =
         bimzel::NextMotion({Left(), Top(), dirX, dirY}, Width(), Height(), DesktopGeometry::DesktopRect());
     dirX = next.dirX;
