@@ -106,6 +106,10 @@ class WindowLifetime(DesktopTestCase):
         self.desktop.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
         self.assertEqual(proc.wait(10), 0)
 
+    def test_in_a_wayland_session_it_runs_on_the_x_display(self):
+        proc, (window,) = self.start(env={"WAYLAND_DISPLAY": "wayland-test", "XDG_SESSION_TYPE": "wayland"})
+        self.assertMoving(window)
+
     def test_without_a_display_it_says_so_and_exits_with_one(self):
         for display in (None, ":97"):
             with self.subTest(display=display):
