@@ -31,6 +31,8 @@ void Application::ShowError(const QString &message)
         [message, owner] {
             QPointer<QMessageBox> box =
                 new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, owner);
+            // Above the picture windows, which all stay on top.
+            box->setWindowFlag(Qt::WindowStaysOnTopHint);
             box->exec();
             delete box.data();
         },

@@ -33,6 +33,8 @@ int FailStartup(const char *className, const std::string &message, const void *r
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromLocal8Bit(text),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    // The windows opened before the failure stay on top; the box that says why must not end up under them.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
     return 1;
 }
