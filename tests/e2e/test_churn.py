@@ -1,0 +1,110 @@
+"""Many windows opened, closed, pressed and dragged in quick succession: the program neither breaks nor loses
+count."""
+
+import random
+import time
+import unittest
+
+from xdesktop import DesktopTestCase, PictureAlpha, wait_until
+
+
+class Churn(DesktopTestCase):
+    SCREEN = (1024, 768)
+
+    def setUp(self):
+        super().setUp()
+        alpha = PictureAlpha()
+        self.solid = alpha.find(lambda a: a == 255, margin=3)
+
+    def first_window(self, windows):
+        return next(w for w in windows if "SKIP_TASKBAR" not in self.desktop.prop(w, "_NET_WM_STATE"))
+
+    def aim(self, proc, window, rng):
+        """Holds the program still and puts the pointer on an opaque pixel of the window; returns False when that
+        pixel is off the screen. The caller lets the program go on."""
+        d = self.desktop
+        geometry = d.geometry(window)
+        if not geometry:
+            return False
+        x, y, _, _ = geometry
+        px, py = rng.choice(self.solid)
+        if not (0 <= x + px < d.width and 0 <= y + py < d.height):
+            return False
+        d.xdotool("mousemove", x + px, y + py)
+        return True
+
+    def managed(self):
+        """The window manager's client list: on this desktop every client is one of the program's windows, and one
+        property read is far cheaper than searching fifty windows."""
+        out = self.desktop.x(["xprop", "-root", "_NET_CLIENT_LIST"]).split("#")[-1]
+        return sorted(int(w, 16) for w in out.replace(",", " ").split())
+
+    def expect_count(self, proc, count):
+        self.assertIsNone(proc.poll(), "the program ended")
+        return wait_until(lambda: (lambda ws: ws if len(ws) == count else None)(self.managed()), 10,
+                          message=f"{count} windows")
+
+    def test_spawn_and_close_two_hundred_times(self):
+        d = self.desktop
+        rng = random.Random(7)
+        proc, (first,) = self.start()
+        for _ in range(200):
+            with d.frozen(proc):
+                while not self.aim(proc, first, rng):
+                    pass
+                d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
+            windows = self.expect_count(proc, 2)
+            spawned = next(w for w in windows if w != first)
+            wait_until(lambda: d.active_window() == spawned, 5, message="the new window to be active")
+            d.xdotool("key", "alt+F4")
+            self.expect_count(proc, 1)
+        self.assertIsNone(proc.poll())
+
+    def test_a_minute_of_random_input_on_fifty_windows(self):
+        d = self.desktop
+        rng = random.Random(11)
+        proc, windows = self.start("/count", "50", windows=50)
+        first = self.first_window(windows)
+        expected = 50
+        end = time.monotonic() + 60
+        actions = 0
+        windows = self.managed()
+        while time.monotonic() < end:
+            window = rng.choice(windows)
+            action = rng.choice(["click", "right", "middle", "drag", "double", "right-double", "close"])
+            if action == "close":
+                if window == first:
+                    continue
+                d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+                expected -= 1
+            else:
+                with d.frozen(proc):
+                    if not self.aim(proc, window, rng):
+                        continue
+                    if action == "click":
+                        d.xdotool("click", 1)
+                    elif action == "right":
+                        d.xdotool("click", 3)
+                    elif action == "middle":
+                        d.xdotool("click", 2)
+                    elif action == "double":
+                        d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
+                        expected += 1
+                    elif action == "right-double":
+                        d.xdotool("click", "--repeat", 2, "--delay", 40, 3)
+                    else:
+                        d.xdotool("mousedown", rng.choice([1, 2, 3]))
+                if action == "drag":
+                    for _ in range(3):
+                        d.xdotool("mousemove_relative", "--", rng.randint(-60, 60), rng.randint(-60, 60))
+                    d.xdotool("mouseup", 1, "mouseup", 2, "mouseup", 3)
+            windows = self.expect_count(proc, expected)
+            actions += 1
+        self.assertGreater(actions, 30)
+        self.assertEqual(len(d.windows(proc)), expected)
+        d.xdotool("windowactivate", "--sync", first, "key", "alt+F4")
+        self.assertEqual(proc.wait(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
