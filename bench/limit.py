@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The window limit on a real desktop: opens 10000 windows with /count, then double-clicks one more.
+
+    bench/limit.py [--program build/bimzel] [--count 10000]
+
+Starts its own Xvfb (1920x1080), openbox and picom. Prints how long the windows took to appear, what the window
+manager and the X server did meanwhile (CPU, memory), and whether one more double-click brings up the "Error" box
+while the program carries on.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+import xdesktop  # noqa: E402
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def clients(d):
+    out = d.x(["xprop", "-root", "_NET_CLIENT_LIST"]).split("#")[-1]
+    return [int(w, 16) for w in out.replace(",", " ").split()]
+
+
+def client_count(d):
+    return len(clients(d))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", default=os.path.join(here, "..", "build", "bimzel"))
+    parser.add_argument("--picture", default=os.path.join(here, "..", "assets", "bimzel.png"))
+    parser.add_argument("--count", type=int, default=10000)
+    args = parser.parse_args()
+    xdesktop.PROGRAM = os.path.abspath(args.program)
+    xdesktop.XPROBE = os.path.join(os.path.dirname(xdesktop.PROGRAM), "tests", "xprobe")
+    solid = xdesktop.PictureAlpha(args.picture).find(lambda a: a == 255, margin=3)
+
+    d = xdesktop.XDesktop(1920, 1080).start()
+    try:
+        wm, xserver = d.wm_proc.pid, d.xvfb.pid
+        before = {p: (cpu_seconds(p), rss_mb(p)) for p in (wm, xserver)}
+        started = time.monotonic()
+        proc = d.run_program("/count", str(args.count))
+        last, count = -1, 0
+        while count < args.count:
+            if proc.poll() is not None:
+                raise SystemExit(f"the program ended with {proc.returncode}")
+            count = client_count(d)
+            if count // 1000 != last // 1000:
+                elapsed = time.monotonic() - started
+                print(f"{elapsed:7.1f} s  {count:6d} windows managed  program {rss_mb(proc.pid):7.1f} MB  "
+                      f"window manager {rss_mb(wm):6.1f} MB  X server {rss_mb(xserver):7.1f} MB", flush=True)
+                last = count
+            time.sleep(1)
+        took = time.monotonic() - started
+        print(f"all {args.count} windows managed after {took:.1f} s")
+        for name, pid in (("window manager", wm), ("X server", xserver)):
+            cpu0, rss0 = before[pid]
+            print(f"{name}: {cpu_seconds(pid) - cpu0:.1f} s CPU, memory {rss0:.1f} -> {rss_mb(pid):.1f} MB")
+        print(f"program: {cpu_seconds(proc.pid):.1f} s CPU, {rss_mb(proc.pid):.1f} MB")
+
+        # One more: a double-click on some window that is on the screen.
+        window = next(w for w in reversed(clients(d)) if (g := d.geometry(w)) and 0 <= g[0] < 1700
+                      and 0 <= g[1] < 900)
+        known = set(clients(d))
+        with d.frozen(proc):
+            x, y, _, _ = d.geometry(window)
+            px, py = solid[len(solid) // 2]
+            d.xdotool("mousemove", x + px, y + py, "click", "--repeat", 2, "--delay", 40, 1)
+
+        # Searching ten thousand windows by name is slow; what the click brought is the one new client.
+        fresh = xdesktop.wait_until(lambda: [w for w in clients(d) if w not in known], 120, interval=0.5,
+                                    message="a new window")
+        title = d.prop(fresh[0], "WM_NAME").split("=", 1)[-1].strip()
+        print(f"one more double-click brought {title}; {len(clients(d))} managed windows")
+        if '"Error"' not in title:
+            return 1
+        d.xdotool("windowactivate", "--sync", fresh[0], "key", "Return")
+        time.sleep(1)
+        alive = proc.poll() is None
+        print(f"after the box: program {'carries on' if alive else 'ended'}, {client_count(d)} windows")
+        return 0 if alive else 1
+    finally:
+        d.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
