@@ -13,9 +13,11 @@ PictureView::PictureView(TForm1 *form) : QWidget(form), m_form(form)
 
 void PictureView::paintEvent(QPaintEvent *)
 {
+    m_form->DressWindow();
+    if (m_form->PaintedByServer())
+        return;
     const qreal ratio = devicePixelRatioF();
     const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
-    m_form->ShapeForRatio(ratio);
     QPainter painter(this);
     // Clear to nothing first, so each pixel ends up exactly as opaque as the picture is there.
     painter.setCompositionMode(QPainter::CompositionMode_Source);

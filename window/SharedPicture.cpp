@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <cmath>
 
 namespace {
@@ -87,6 +88,11 @@ const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qre
         fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
         fitted.origin = target.topLeft();
         fitted.opaqueRuns = OpaqueRuns(scaled, target.topLeft());
+        const QSize device(int(std::lround(logicalSize.width() * devicePixelRatio)),
+                           int(std::lround(logicalSize.height() * devicePixelRatio)));
+        fitted.windowImage = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        fitted.windowImage.fill(Qt::transparent);
+        QPainter(&fitted.windowImage).drawImage(target.topLeft(), scaled);
     }
     return *cache.insert(key, std::move(fitted));
 }

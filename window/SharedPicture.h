@@ -11,8 +11,9 @@
 class SharedPicture {
 public:
     struct Fitted {
-        QPixmap pixmap;               // device pixels, device-pixel ratio set
-        QPoint origin;                // device pixels within the client area
+        QPixmap pixmap;                // device pixels, device-pixel ratio set
+        QPoint origin;                 // device pixels within the client area
+        QImage windowImage;            // the whole client area in device pixels, transparent around the picture
         std::vector<QRect> opaqueRuns; // device pixels: every pixel with alpha > 0, row by row
     };
 

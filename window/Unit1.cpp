@@ -70,10 +70,14 @@ TForm1 *TForm1::Make(TForm1 **reference)
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Image1(new PictureView(this)), Timer1(new QTimer(this)), m_mover(WindowMover::For(this))
+      Image1(new PictureView(this)), Timer1(new QTimer(this)), m_mover(WindowMover::For(this)),
+      m_paintedByServer(X11Desktop::canPaintFromServer())
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
+    // The X server draws the picture; the toolkit then keeps no image of the window and paints nothing.
+    if (m_paintedByServer)
+        setAttribute(Qt::WA_PaintOnScreen);
     setWindowTitle(QStringLiteral("Bimzel Simulator"));
     setFixedSize(150, 137);
     Image1->setGeometry(rect());
@@ -84,7 +88,7 @@ TForm1::TForm1()
     TickPhase::SetEnabled(Timer1, true);
 
     connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this,
-            &TForm1::ReshapeNow);
+            &TForm1::Redress);
 }
 
 TForm1::~TForm1()
@@ -203,23 +207,49 @@ void TForm1::MoveTo(int left, int top)
     m_mover->moveTo({left, top});
 }
 
-void TForm1::ShapeForRatio(qreal devicePixelRatio)
+void TForm1::DressWindow()
 {
+    const qreal ratio = devicePixelRatioF();
+    ShowPicture(ratio);
     const bool bounding = !X11Desktop::CompositorWatch::instance().running();
-    if (devicePixelRatio == m_shapedRatio && bounding == m_shapedBounding)
+    if (ratio == m_shapedRatio && bounding == m_shapedBounding)
         return;
-    m_shapedRatio = devicePixelRatio;
+    X11Desktop::applyShape(this, SharedPicture::forClientArea(size(), ratio).opaqueRuns, bounding);
+    m_shapedRatio = ratio;
     m_shapedBounding = bounding;
-    X11Desktop::applyShape(this, SharedPicture::forClientArea(Image1->size(), devicePixelRatio).opaqueRuns,
-                           bounding);
 }
 
-void TForm1::ReshapeNow()
+void TForm1::ShowPicture(qreal devicePixelRatio)
+{
+    if (!m_paintedByServer || devicePixelRatio == m_pictureRatio)
+        return;
+    X11Desktop::paintFromServer(this, SharedPicture::forClientArea(size(), devicePixelRatio).windowImage);
+    m_pictureRatio = devicePixelRatio;
+}
+
+void TForm1::Redress()
 {
     if (m_shapedRatio == 0)
         return;
     m_shapedRatio = 0;
-    ShapeForRatio(devicePixelRatioF());
+    m_pictureRatio = 0;
+    DressWindow();
+}
+
+QPaintEngine *TForm1::paintEngine() const
+{
+    return m_paintedByServer ? nullptr : QWidget::paintEngine();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, so that it is first seen with its picture.
+    ShowPicture(devicePixelRatioF());
+    if (windowHandle())
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::Redress, Qt::UniqueConnection);
+    QWidget::showEvent(event);
+    // The shape once the toolkit has shown the window, since showing it resets the input shape.
+    QMetaObject::invokeMethod(this, &TForm1::DressWindow, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

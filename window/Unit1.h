@@ -41,16 +41,23 @@ public:
     void FollowPointer(QPoint globalPos);
     void ReleasePointer(QObject *Sender, Qt::MouseButton Button);
 
-    // Called before each paint: shapes the window to the picture for the ratio it is drawn at.
-    void ShapeForRatio(qreal devicePixelRatio);
+    // Gives the window its picture and its click-through shape for the ratio it is shown at; cheap when nothing
+    // changed, so it is called before every paint.
+    void DressWindow();
+    // True when the display server draws the picture and the toolkit paints nothing.
+    bool PaintedByServer() const { return m_paintedByServer; }
+
+    QPaintEngine *paintEngine() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     TForm1();
     void MoveTo(int left, int top);
-    void ReshapeNow();
+    void Redress();
+    void ShowPicture(qreal devicePixelRatio);
 
     std::unique_ptr<WindowMover> m_mover;
     int dirX = 0;
@@ -63,6 +70,8 @@ private:
         bool spawnOnRelease = false;
     } m_drag;
 
+    const bool m_paintedByServer;
+    qreal m_pictureRatio = 0;
     qreal m_shapedRatio = 0;
     bool m_shapedBounding = false;
 };

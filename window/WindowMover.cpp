@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -101,17 +102,23 @@ private:
         const QPoint native(event->x, event->y);
         if (m_inFlight && native == m_sent) {
             m_inFlight = false;
+            m_superseded.clear();
             if (toNative(m_position) != m_sent)
                 send();
             return true;
         }
+        // The late answer to a request given up as lost and sent again since: not a move by anyone else.
+        if (m_inFlight && m_superseded.removeOne(native))
+            return true;
         // Moved by someone else: the window manager, a screen change. From now on that is where it is.
         m_inFlight = false;
+        m_superseded.clear();
         m_position = fromNative(native);
         return true;
     }
 
     static constexpr qint64 LostAfterMilliseconds = 250;
+    static constexpr qsizetype MaxSuperseded = 16;
 
     // Starts keeping the position here. Until then the toolkit tracks it, which covers the window manager's
     // first placement.
@@ -136,6 +143,9 @@ private:
 
     void send()
     {
+        // Sent again before an answer came: the earlier request may still be answered.
+        if (m_inFlight && m_superseded.size() < MaxSuperseded)
+            m_superseded.append(m_sent);
         m_sent = toNative(m_position);
         const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
         xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
@@ -150,6 +160,7 @@ private:
     bool m_reparented = false;
     QPoint m_position;
     QPoint m_sent;
+    QList<QPoint> m_superseded;
     bool m_inFlight = false;
     QElapsedTimer m_sentAt;
 };

@@ -5,6 +5,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <QHash>
+#include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +45,54 @@ void skipTaskbar(QWidget *window)
     static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     static const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
+}
+
+bool canPaintFromServer()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+            if (depths.data->depth != 32)
+                continue;
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+                if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool paintFromServer(QWidget *window, const QImage &image)
+{
+    xcb_connection_t *c = connection();
+    if (!c || image.isNull())
+        return false;
+    const auto id = xcb_window_t(window->winId());
+
+    static QHash<qint64, xcb_pixmap_t> pixmaps;
+    xcb_pixmap_t pixmap = pixmaps.value(image.cacheKey());
+    if (!pixmap) {
+        pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, 32, pixmap, id, uint16_t(image.width()), uint16_t(image.height()));
+        const xcb_gcontext_t gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, pixmap, 0, nullptr);
+        // In bands, so that no request passes the server's size limit however large the scale.
+        const int bandRows = std::max(1, int(60000 / image.bytesPerLine()));
+        for (int top = 0; top < image.height(); top += bandRows) {
+            const int rows = std::min(bandRows, image.height() - top);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(image.width()), uint16_t(rows), 0,
+                          int16_t(top), 0, 32, uint32_t(rows * image.bytesPerLine()), image.constScanLine(top));
+        }
+        xcb_free_gc(c, gc);
+        pixmaps.insert(image.cacheKey(), pixmap);
+    }
+    xcb_change_window_attributes(c, id, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 0, id, 0, 0, 0, 0);
+    xcb_flush(c);
+    return true;
 }
 
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)

@@ -15,6 +15,15 @@ bool available();
 // Keeps a window that is about to be shown off the taskbar.
 void skipTaskbar(QWidget *window);
 
+// True when windows can be drawn by the X server from a shared picture: an X11 display with 32-bit visuals,
+// which translucent windows get.
+bool canPaintFromServer();
+
+// Lets the X server draw the window from one copy of the image that it keeps for every window of this size, so
+// neither the program nor the server holds a picture per window and no repaint involves the program. False where
+// the window cannot take it (no 32-bit visual); the toolkit must paint then.
+bool paintFromServer(QWidget *window, const QImage &image);
+
 // Shapes the window to the given device-pixel rectangles: input always; the drawn outline too when requested.
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);
 
