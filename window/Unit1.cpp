@@ -236,6 +236,15 @@ void TForm1::Redress()
     DressWindow();
 }
 
+bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
+    // so the shape set before mapping is set again once it has taken the window on.
+    if (X11Desktop::isMapNotify(eventType, message))
+        Redress();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 QPaintEngine *TForm1::paintEngine() const
 {
     return m_paintedByServer ? nullptr : QWidget::paintEngine();
@@ -243,13 +252,11 @@ QPaintEngine *TForm1::paintEngine() const
 
 void TForm1::showEvent(QShowEvent *event)
 {
-    // Before the window is mapped, so that it is first seen with its picture.
-    ShowPicture(devicePixelRatioF());
+    // Before the window is mapped, so that it is first seen with its picture and its shape.
+    DressWindow();
     if (windowHandle())
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::Redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
-    // The shape once the toolkit has shown the window, since showing it resets the input shape.
-    QMetaObject::invokeMethod(this, &TForm1::DressWindow, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -117,6 +117,12 @@ void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
     xcb_flush(c);
 }
 
+bool isMapNotify(const QByteArray &eventType, void *message)
+{
+    return eventType == "xcb_generic_event_t" &&
+           (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY;
+}
+
 CompositorWatch &CompositorWatch::instance()
 {
     static auto *watch = new CompositorWatch;

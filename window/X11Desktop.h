@@ -27,6 +27,9 @@ bool paintFromServer(QWidget *window, const QImage &image);
 // Shapes the window to the given device-pixel rectangles: input always; the drawn outline too when requested.
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);
 
+// True for the notice that the window has been mapped: by then the window manager has taken it on.
+bool isMapNotify(const QByteArray &eventType, void *message);
+
 // Follows the compositor selection of the default screen and says when it changes hands.
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT

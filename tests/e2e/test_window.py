@@ -41,6 +41,33 @@ class WindowLooks(DesktopTestCase):
             if 0 <= x + px < d.width and 0 <= y + py < d.height:
                 self.assertEqual(shot.pixel(x + px, y + py), ground, f"window pixel {px},{py} hides the desktop")
 
+    def test_without_a_compositor_the_window_is_cut_to_the_picture(self):
+        # Started with a compositor, which then stops and starts again: the window follows each change.
+        alpha = PictureAlpha()
+        clear = alpha.find(lambda a: a == 0)
+        solid = alpha.find(lambda a: a == 255)
+        d = self.desktop
+        # Not black, so that a window showing black where it should be clear is caught.
+        d.x(["xsetroot", "-solid", "#4a7fb0"])
+        proc, (window,) = self.start()
+        self.drawn_shot(proc, window, solid)
+
+        def cut_out():
+            with d.frozen(proc):
+                x, y, _, _ = d.geometry(window)
+                shot = d.screenshot()
+            # The desktop's colour far from the window: the root's own without a compositor, picom's grey with one.
+            ground = shot.pixel(*((0, 0) if x > 20 or y > 20 else (d.width - 1, d.height - 1)))
+            points = [(px, py) for px, py in clear[:: max(1, len(clear) // 40)]
+                      if 0 <= x + px < d.width and 0 <= y + py < d.height]
+            return points and all(shot.pixel(x + px, y + py) == ground for px, py in points)
+
+        d.stop_compositor()
+        wait_until(cut_out, 5, interval=0.2, message="the window cut to the picture without a compositor")
+        d.start_compositor()
+        wait_until(cut_out, 5, interval=0.2, message="the desktop behind the window with a compositor again")
+        self.assertMoving(window)
+
 
 class WindowMotion(DesktopTestCase):
     SCREEN = (400, 300)
@@ -88,9 +115,12 @@ class WindowInput(DesktopTestCase):
                 return log.read().count("ButtonPress")
 
         self.drawn_shot(proc, window, alpha.find(lambda a: a == 255))
+        bx, by, bw, bh = d.geometry(int(d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split()[0]))
         with d.frozen(proc):
             x, y, _, _ = d.geometry(window)
-            inside = [(px, py) for px, py in clear if 0 <= x + px < d.width and 0 <= y + py < d.height]
+            # Over the client area of the window behind, not its title bar or the bare desktop.
+            inside = [(px, py) for px, py in clear
+                      if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py < by + bh - 5]
             px, py = inside[len(inside) // 2]
             d.xdotool("mousemove", x + px, y + py, "click", 1)
             wait_until(lambda: read_behind() >= 1, 5, message="the press behind the clear pixel")
