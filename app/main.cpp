@@ -58,7 +58,6 @@ int main(int argc, char **argv)
     }
     Application application(argc, argv);
     application.setApplicationName(QStringLiteral("bimzel"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
     // Only the first window ends the program, whatever else is still open.
     application.setQuitOnLastWindowClosed(false);
 
@@ -71,6 +70,10 @@ int main(int argc, char **argv)
         exitCode = FailStartup("Exception", error.what(), __builtin_return_address(0));
     }
     if (Form1) {
+        // The first window carries the program's one taskbar entry, so only it gets the icon: set on the
+        // application, the icon would go to every window, a quarter of a megabyte each for the X server and the
+        // window manager to keep.
+        Form1->setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
         Form1->show();
         exitCode = application.exec();
     }

@@ -39,16 +39,19 @@ class Drag(AimingTestCase):
         return p
 
     def held_position(self, window):
-        """Where a pressed window comes to rest (a move or two may still be on its way)."""
+        """Where a pressed window comes to rest (a move or two may still be on its way): the same position over at
+        least 200 ms, twenty ticks, so that a program slowed by a loaded machine is not taken for one at rest."""
         d = self.desktop
-        last = [d.position(window)]
+        since = [d.position(window), time.monotonic()]
 
         def rested():
-            p = d.position(window)
-            same, last[0] = p == last[0], p
-            return p if same else None
+            p, now = d.position(window), time.monotonic()
+            if p != since[0]:
+                since[:] = [p, now]
+                return None
+            return p if now - since[1] >= 0.2 else None
 
-        return wait_until(rested, 3, interval=0.05, message="the pressed window to stop")
+        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
 
     def test_pressed_window_stands_still_while_the_others_move(self):
         # The held second press of a double-click holds the window just the same, and its new window opens only
@@ -60,6 +63,8 @@ class Drag(AimingTestCase):
         for name, action, opened in cases:
             with self.subTest(name):
                 known = self.desktop.windows(proc)
+                # A failed case must not leave the button down for the next one.
+                self.addCleanup(self.desktop.xdotool, "mouseup", 1)
                 self.act_on(proc, held, *action)
                 self.held_position(held)
                 self.moves_of(other, 20, watched=[held])

@@ -2,15 +2,28 @@
 // cannot tell.
 //   xprobe compositor          exit 0 when a compositor owns the screen's compositing selection
 //   xprobe moves SECONDS       counts moves of top-level windows, prints "<window> <moves> <distance>" lines
+//   xprobe viewable COUNT TIMEOUT MATCH [SINCE]
+//                              waits for COUNT client windows that MATCH (pid=PID, class=NAME, name=TITLE) to be
+//                              viewable; prints "# watching" once it watches, then "<window> <milliseconds since
+//                              SINCE> <taskbar|skip>" for each one as it shows (SINCE: seconds since the epoch,
+//                              default now); exit 1 on timeout
+//   xprobe motion SECONDS [pid=PID]
+//                              like moves, per top-level window (only those holding a window of PID): prints
+//                              "<window> <moves> <distance> <x distance> <y distance> <longest gap ms>"
 #include <xcb/xcb.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +86,311 @@ int Moves(xcb_connection_t *c, xcb_window_t root, double seconds)
     return 0;
 }
 
+
+// --- viewable and motion: what the benchmark reads off ---------------------------------------------------------
+
+double Now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Waits up to `seconds` for an event; nullptr when none came.
+xcb_generic_event_t *WaitEvent(xcb_connection_t *c, double seconds)
+{
+    if (xcb_generic_event_t *event = xcb_poll_for_event(c))
+        return event;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    if (seconds > 0 && poll(&fd, 1, int(seconds * 1000) + 1) > 0)
+        return xcb_poll_for_event(c);
+    return nullptr;
+}
+
+std::vector<uint8_t> Property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name)
+{
+    std::vector<uint8_t> bytes;
+    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                                         nullptr);
+    if (reply) {
+        const auto *data = static_cast<const uint8_t *>(xcb_get_property_value(reply));
+        bytes.assign(data, data + xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return bytes;
+}
+
+uint32_t CardinalProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name)
+{
+    const std::vector<uint8_t> bytes = Property(c, window, name);
+    uint32_t value = 0;
+    if (bytes.size() >= 4)
+        std::memcpy(&value, bytes.data(), 4);
+    return value;
+}
+
+std::vector<xcb_window_t> Children(xcb_connection_t *c, xcb_window_t window)
+{
+    std::vector<xcb_window_t> children;
+    if (auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr)) {
+        const xcb_window_t *list = xcb_query_tree_children(tree);
+        children.assign(list, list + xcb_query_tree_children_length(tree));
+        std::free(tree);
+    }
+    return children;
+}
+
+// Which windows count: those of one process (_NET_WM_PID), or, for programs that do not say their process, of
+// one WM_CLASS or WM_NAME.
+struct Match {
+    enum { Pid, Class, Name } kind = Pid;
+    uint32_t pid = 0;
+    std::string name;
+    xcb_atom_t pidAtom = XCB_NONE;
+
+    bool parse(xcb_connection_t *c, const std::string &text)
+    {
+        pidAtom = Atom(c, "_NET_WM_PID");
+        if (text.rfind("pid=", 0) == 0) {
+            kind = Pid;
+            pid = uint32_t(std::strtoul(text.c_str() + 4, nullptr, 10));
+            return pid != 0;
+        }
+        if (text.rfind("class=", 0) == 0 || text.rfind("name=", 0) == 0) {
+            kind = text[0] == 'c' ? Class : Name;
+            name = text.substr(text.find('=') + 1);
+            return !name.empty();
+        }
+        return false;
+    }
+
+    bool accepts(xcb_connection_t *c, xcb_window_t window) const
+    {
+        switch (kind) {
+        case Pid:
+            return CardinalProperty(c, window, pidAtom) == pid;
+        case Class: {
+            // WM_CLASS is two strings, instance then class.
+            const std::vector<uint8_t> bytes = Property(c, window, XCB_ATOM_WM_CLASS);
+            const std::string both(bytes.begin(), bytes.end());
+            const std::string instance = both.c_str();
+            const std::string klass = both.size() > instance.size() ? both.c_str() + instance.size() + 1 : "";
+            return instance == name || klass == name;
+        }
+        case Name: {
+            const std::vector<uint8_t> bytes = Property(c, window, XCB_ATOM_WM_NAME);
+            return std::string(bytes.begin(), bytes.end()) == name;
+        }
+        }
+        return false;
+    }
+
+    // The window itself or one inside it (a window manager's frame holds the client), a few levels down.
+    bool holds(xcb_connection_t *c, xcb_window_t window, int depth = 3) const
+    {
+        if (accepts(c, window))
+            return true;
+        if (depth == 0)
+            return false;
+        for (xcb_window_t child : Children(c, window))
+            if (holds(c, child, depth - 1))
+                return true;
+        return false;
+    }
+};
+
+bool Viewable(xcb_connection_t *c, xcb_window_t window)
+{
+    auto *reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+class ViewableWatch {
+public:
+    ViewableWatch(xcb_connection_t *c, xcb_window_t root, Match match, double since)
+        : m_c(c), m_root(root), m_match(std::move(match)), m_since(since)
+    {
+        m_stateAtom = Atom(c, "_NET_WM_STATE");
+        m_skipAtom = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+        m_wmStateAtom = Atom(c, "WM_STATE");
+    }
+
+    int run(int count, double timeout)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_c);
+        // Windows already up when the watch began: seen now, which is no earlier than they were.
+        for (xcb_window_t top : Children(m_c, m_root))
+            scan(top, 3);
+        std::printf("# watching\n");
+        std::fflush(stdout);
+        const double end = Now() + timeout;
+        while (int(m_done.size()) < count) {
+            const double left = end - Now();
+            if (left <= 0)
+                return 1;
+            xcb_generic_event_t *event = WaitEvent(m_c, left);
+            if (!event) {
+                if (xcb_connection_has_error(m_c))
+                    return 2;
+                continue;
+            }
+            handle(event);
+            std::free(event);
+        }
+        return 0;
+    }
+
+private:
+    void handle(const xcb_generic_event_t *event)
+    {
+        switch (event->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY: {
+            // A client going into its frame: from now on its own map matters too.
+            const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            if (reparent->parent != m_root)
+                candidate(reparent->window);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+            if (map->event == m_root) {
+                // A frame (or an unmanaged window) on the root: whatever it holds may be viewable now.
+                scan(map->window, 3);
+            } else {
+                check(map->window);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // A window that may turn out to be one of those wanted; its own MapNotify will tell when it is mapped.
+    void candidate(xcb_window_t window)
+    {
+        if (m_done.count(window) || m_rejected.count(window))
+            return;
+        if (!m_pending.count(window)) {
+            if (!m_match.accepts(m_c, window)) {
+                m_rejected.insert(window);
+                return;
+            }
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &mask);
+            m_pending.insert(window);
+        }
+        check(window);
+    }
+
+    // Clients in a newly mapped top-level window: the window itself (an unmanaged one) or those inside that the
+    // window manager marked with WM_STATE.
+    void scan(xcb_window_t window, int depth)
+    {
+        if (depth == 3 || m_pending.count(window) || !Property(m_c, window, m_wmStateAtom).empty())
+            candidate(window);
+        if (depth == 0)
+            return;
+        for (xcb_window_t child : Children(m_c, window))
+            scan(child, depth - 1);
+    }
+
+    void check(xcb_window_t window)
+    {
+        if (!m_pending.count(window) || !Viewable(m_c, window))
+            return;
+        m_pending.erase(window);
+        m_done.insert(window);
+        const bool skip = skipsTaskbar(window);
+        std::printf("0x%x %.1f %s\n", window, (Now() - m_since) * 1000, skip ? "skip" : "taskbar");
+        std::fflush(stdout);
+    }
+
+    bool skipsTaskbar(xcb_window_t window)
+    {
+        const std::vector<uint8_t> bytes = Property(m_c, window, m_stateAtom);
+        for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+            uint32_t atom = 0;
+            std::memcpy(&atom, bytes.data() + i, 4);
+            if (atom == m_skipAtom)
+                return true;
+        }
+        return false;
+    }
+
+    xcb_connection_t *m_c;
+    xcb_window_t m_root;
+    Match m_match;
+    double m_since;
+    xcb_atom_t m_stateAtom, m_skipAtom, m_wmStateAtom;
+    std::set<xcb_window_t> m_pending, m_done, m_rejected;
+};
+
+struct Motion {
+    int moves = 0;
+    double distance = 0, dx = 0, dy = 0;
+    int x = 0, y = 0;
+    bool seen = false;
+    double last = 0, longestGap = 0;
+};
+
+int MotionOf(xcb_connection_t *c, xcb_window_t root, double seconds, const Match *owner)
+{
+    std::map<xcb_window_t, Motion> tracks;
+    // Found before the clock starts, so that a window which never moves is listed too.
+    if (owner)
+        for (xcb_window_t top : Children(c, root))
+            if (owner->holds(c, top))
+                tracks[top];
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    const double start = Now(), end = start + seconds;
+    for (double now = start; now < end; now = Now()) {
+        xcb_generic_event_t *event = WaitEvent(c, end - now);
+        if (!event) {
+            if (xcb_connection_has_error(c))
+                return 2;
+            continue;
+        }
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+            auto it = tracks.find(configure->window);
+            if (it == tracks.end() && !owner)
+                it = tracks.emplace(configure->window, Motion{}).first;
+            if (it != tracks.end()) {
+                Motion &m = it->second;
+                const double at = Now();
+                if (m.seen && (m.x != configure->x || m.y != configure->y)) {
+                    ++m.moves;
+                    const double dx = std::abs(configure->x - m.x), dy = std::abs(configure->y - m.y);
+                    m.dx += dx;
+                    m.dy += dy;
+                    m.distance += std::hypot(dx, dy);
+                    m.longestGap = std::max(m.longestGap, at - m.last);
+                    m.last = at;
+                }
+                if (!m.seen)
+                    m.last = at;
+                m.seen = true;
+                m.x = configure->x;
+                m.y = configure->y;
+            }
+        }
+        std::free(event);
+    }
+    for (auto &[window, m] : tracks) {
+        // A window still standing at the end has been standing since its last move.
+        const double gap = std::max(m.longestGap, end - (m.seen ? m.last : start));
+        std::printf("0x%x %d %.1f %.1f %.1f %.1f\n", window, m.moves, m.distance, m.dx, m.dy, gap * 1000);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,13 +405,22 @@ int main(int argc, char **argv)
     for (int i = 0; i < screen; ++i)
         xcb_screen_next(&it);
     const std::string command = argc > 1 ? argv[1] : "";
-    int status = 2;
+    int status = -1;
+    Match match;
     if (command == "compositor")
         status = Compositor(c, screen);
     else if (command == "moves" && argc > 2)
         status = Moves(c, it.data->root, std::atof(argv[2]));
-    else
-        std::fprintf(stderr, "usage: xprobe compositor | moves SECONDS\n");
+    else if (command == "viewable" && argc > 4 && match.parse(c, argv[4]))
+        status = ViewableWatch(c, it.data->root, match, argc > 5 ? std::atof(argv[5]) : Now())
+                     .run(std::atoi(argv[2]), std::atof(argv[3]));
+    else if (command == "motion" && argc > 2 && (argc == 3 || match.parse(c, argv[3])))
+        status = MotionOf(c, it.data->root, std::atof(argv[2]), argc > 3 ? &match : nullptr);
+    if (status < 0) {
+        std::fprintf(stderr, "usage: xprobe compositor | moves SECONDS | viewable COUNT TIMEOUT pid=PID|class=NAME|name=TITLE "
+                             "[SINCE] | motion SECONDS [pid=PID]\n");
+        status = 2;
+    }
     xcb_disconnect(c);
     return status;
 }
