@@ -26,8 +26,8 @@ std::string ModuleName(const void *codeAddress)
 // The first window could not be made: the program has no main window and ends once the user has read why.
 int FailStartup(const char *className, const std::string &message, const void *raiseAddress)
 {
-    const std::string text = bimzel::StartupErrorText(className, ModuleName(raiseAddress),
-                                                      bimzel::ModuleOffset(raiseAddress), message);
+    const std::string text =
+        bimzel::StartupErrorText(className, ModuleName(raiseAddress), bimzel::ModuleOffset(raiseAddress), message);
     std::fprintf(stderr, "%s\n", bimzel::OneLine(text).c_str());
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromLocal8Bit(text),

@@ -17,8 +17,8 @@ bimzel::DesktopRect DesktopRect()
         // With a scale factor Qt reports whole logical units; the device pixels behind them are whole, so round
         // back to those. (X11 screens have no pixel ratio of their own: the whole ratio is the scale factor.)
         const auto pixels = [scale](int units) { return int(std::lround(units * scale)); };
-        screens.push_back({pixels(logical.x()), pixels(logical.y()), pixels(logical.width()),
-                           pixels(logical.height()), scale});
+        screens.push_back(
+            {pixels(logical.x()), pixels(logical.y()), pixels(logical.width()), pixels(logical.height()), scale});
     }
     return bimzel::DesktopRectOf(screens);
 }

@@ -82,8 +82,7 @@ const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qre
     const QRect target = fittedDeviceRect(picture.size(), logicalSize, devicePixelRatio);
     Fitted fitted;
     if (!target.isEmpty()) {
-        const QImage scaled =
-            picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         fitted.pixmap = QPixmap::fromImage(scaled);
         fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
         fitted.origin = target.topLeft();

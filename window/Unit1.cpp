@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "DesktopGeometry.h"
-#include "Placement.h"
 #include "PictureView.h"
+#include "Placement.h"
 #include "SharedPicture.h"
 #include "TickPhase.h"
 #include "WindowLimit.h"
@@ -69,9 +69,8 @@ TForm1 *TForm1::Make(TForm1 **reference)
 }
 
 TForm1::TForm1()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      Image1(new PictureView(this)), Timer1(new QTimer(this)), m_mover(WindowMover::For(this)),
-      m_paintedByServer(X11Desktop::canPaintFromServer())
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Image1(new PictureView(this)),
+      Timer1(new QTimer(this)), m_mover(WindowMover::For(this)), m_paintedByServer(X11Desktop::canPaintFromServer())
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -87,8 +86,7 @@ TForm1::TForm1()
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     TickPhase::SetEnabled(Timer1, true);
 
-    connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this,
-            &TForm1::Redress);
+    connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this, &TForm1::Redress);
 }
 
 TForm1::~TForm1()

@@ -136,10 +136,7 @@ private:
 
     qreal ratio() const { return m_window->devicePixelRatioF(); }
     QPoint toNative(QPoint p) const { return {int(std::lround(p.x() * ratio())), int(std::lround(p.y() * ratio()))}; }
-    QPoint fromNative(QPoint p) const
-    {
-        return {int(std::lround(p.x() / ratio())), int(std::lround(p.y() / ratio()))};
-    }
+    QPoint fromNative(QPoint p) const { return {int(std::lround(p.x() / ratio())), int(std::lround(p.y() / ratio()))}; }
 
     void send()
     {

@@ -69,8 +69,8 @@ void TestCommandLine::notAnInteger_data()
     QTest::newRow("word") << QStringList{"/count", "abc"} << "'abc' is not a valid integer value" << QList<int>{};
     QTest::newRow("after a good one") << QStringList{"/count", "3", "/count", "abc", "/count", "4"}
                                       << "'abc' is not a valid integer value" << QList<int>{2};
-    QTest::newRow("option as the number") << QStringList{"/count", "/count", "3"}
-                                          << "'/count' is not a valid integer value" << QList<int>{};
+    QTest::newRow("option as the number")
+        << QStringList{"/count", "/count", "3"} << "'/count' is not a valid integer value" << QList<int>{};
     QTest::newRow("text kept unchanged") << QStringList{"/count", " 5 "} << "' 5 ' is not a valid integer value"
                                          << QList<int>{};
 }

@@ -25,7 +25,7 @@ void TestMotion::step_data()
     QTest::addColumn<int>("dirY");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<QRectF>("desktop"); // left, top, right, bottom packed as x, y, width, height
+    QTest::addColumn<QRectF>("desktop");      // left, top, right, bottom packed as x, y, width, height
     QTest::addColumn<QList<int>>("expected"); // left, top, dirX, dirY
 
     const QRectF hd(0, 0, 1920, 1080);
@@ -34,26 +34,25 @@ void TestMotion::step_data()
     QTest::newRow("past left edge turns") << 2 << 100 << -1 << 1 << 150 << 137 << hd << QList<int>{-3, 105, 1, 1};
     QTest::newRow("past top edge turns") << 100 << 2 << 1 << -1 << 150 << 137 << hd << QList<int>{105, -3, 1, 1};
     QTest::newRow("on left edge keeps going") << 5 << 100 << -1 << 1 << 150 << 137 << hd << QList<int>{0, 105, -1, 1};
-    QTest::newRow("right edge reached exactly") << 1765 << 100 << 1 << 1 << 150 << 137 << hd
-                                                << QList<int>{1770, 105, 1, 1};
+    QTest::newRow("right edge reached exactly")
+        << 1765 << 100 << 1 << 1 << 150 << 137 << hd << QList<int>{1770, 105, 1, 1};
     QTest::newRow("right edge passed") << 1770 << 100 << 1 << 1 << 150 << 137 << hd << QList<int>{1775, 105, -1, 1};
-    QTest::newRow("bottom edge reached exactly") << 100 << 938 << 1 << 1 << 150 << 137 << hd
-                                                 << QList<int>{105, 943, 1, 1};
+    QTest::newRow("bottom edge reached exactly")
+        << 100 << 938 << 1 << 1 << 150 << 137 << hd << QList<int>{105, 943, 1, 1};
     QTest::newRow("bottom edge passed") << 100 << 943 << 1 << 1 << 150 << 137 << hd << QList<int>{105, 948, 1, -1};
     QTest::newRow("corner turns both") << 1770 << 943 << 1 << 1 << 150 << 137 << hd << QList<int>{1775, 948, -1, -1};
-    QTest::newRow("top-left corner turns both") << 3 << 4 << -1 << -1 << 150 << 137 << hd
-                                                << QList<int>{-2, -1, 1, 1};
+    QTest::newRow("top-left corner turns both") << 3 << 4 << -1 << -1 << 150 << 137 << hd << QList<int>{-2, -1, 1, 1};
     // 1920 pixels at 175 %: the right edge is 1097.142857, so 947 + 150 = 1097 is still inside and 1102 is not.
     const QRectF scaled(0, 0, 1097.142857, 617.142857);
-    QTest::newRow("fractional right edge inside") << 942 << 100 << 1 << 1 << 150 << 137 << scaled
-                                                  << QList<int>{947, 105, 1, 1};
-    QTest::newRow("fractional right edge passed") << 947 << 100 << 1 << 1 << 150 << 137 << scaled
-                                                  << QList<int>{952, 105, -1, 1};
+    QTest::newRow("fractional right edge inside")
+        << 942 << 100 << 1 << 1 << 150 << 137 << scaled << QList<int>{947, 105, 1, 1};
+    QTest::newRow("fractional right edge passed")
+        << 947 << 100 << 1 << 1 << 150 << 137 << scaled << QList<int>{952, 105, -1, 1};
     const QRectF offset(-0.5, -0.5, 1000, 1000);
-    QTest::newRow("fractional left edge passed") << 5 << 100 << -1 << 1 << 150 << 137 << offset
-                                                 << QList<int>{0, 105, -1, 1};
-    QTest::newRow("fractional left edge beyond") << 4 << 100 << -1 << 1 << 150 << 137 << offset
-                                                 << QList<int>{-1, 105, 1, 1};
+    QTest::newRow("fractional left edge passed")
+        << 5 << 100 << -1 << 1 << 150 << 137 << offset << QList<int>{0, 105, -1, 1};
+    QTest::newRow("fractional left edge beyond")
+        << 4 << 100 << -1 << 1 << 150 << 137 << offset << QList<int>{-1, 105, 1, 1};
 }
 
 void TestMotion::step()
@@ -114,8 +113,8 @@ void TestMotion::desktopOfScreens_data()
                            << QList<float>{0, 0, float(1920 / 1.75), float(1080 / 1.75)};
     QTest::newRow("two side by side") << QList<int>{0, 0, 1920, 1080, 1920, 0, 1280, 1024} << 1.0
                                       << QList<float>{0, 0, 3200, 1080};
-    QTest::newRow("one left of the origin") << QList<int>{0, 0, 1920, 1080, -1280, 100, 1280, 1024} << 1.0
-                                            << QList<float>{-1280, 0, 1920, 1124};
+    QTest::newRow("one left of the origin")
+        << QList<int>{0, 0, 1920, 1080, -1280, 100, 1280, 1024} << 1.0 << QList<float>{-1280, 0, 1920, 1124};
     QTest::newRow("origin always held") << QList<int>{100, 50, 800, 600} << 1.0 << QList<float>{0, 0, 900, 650};
 }
 
