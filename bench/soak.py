@@ -45,7 +45,8 @@ def main():
     try:
         proc = d.run_program("/count", "100")
         windows = d.wait_windows(proc, 100, timeout=60)
-        first = min(windows)
+        # The first window carries the taskbar entry; closing it would end the run.
+        first = next(w for w in windows if "SKIP_TASKBAR" not in d.prop(w, "_NET_WM_STATE"))
         start = time.monotonic()
         end = start + args.minutes * 60
         next_report = start
