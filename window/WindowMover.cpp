@@ -117,7 +117,9 @@ private:
         return true;
     }
 
-    static constexpr qint64 LostAfterMilliseconds = 250;
+    // Long enough that an overloaded desktop's slow answers are not taken for lost ones and asked for again, which
+    // would only add to its load.
+    static constexpr qint64 LostAfterMilliseconds = 1000;
     static constexpr qsizetype MaxSuperseded = 16;
 
     // Starts keeping the position here. Until then the toolkit tracks it, which covers the window manager's
