@@ -75,6 +75,9 @@ class XDesktop:
         self.wm_proc = self.spawn([wm] if wm == "openbox" else [wm, "--compositor=off"])
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]), 10,
                    message="the window manager")
+        # openbox reloads its key bindings on the first key typed through XTEST, and may lose that key: type a
+        # harmless one first, so that a test's Alt+F4 is never the first.
+        self.x(["xdotool", "key", "Shift_L"])
         return self.wm_proc
 
     def start_compositor(self):

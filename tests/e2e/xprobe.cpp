@@ -10,8 +10,8 @@
 //   xprobe motion SECONDS [pid=PID]
 //                              like moves, per top-level window (only those holding a window of PID): prints
 //                              "<window> <moves> <distance> <x distance> <y distance> <longest gap ms>"
-#include <xcb/xcb.h>
 #include <poll.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,7 +64,9 @@ int Moves(xcb_connection_t *c, xcb_window_t root, double seconds)
         if (!event) {
             if (xcb_connection_has_error(c))
                 return 2;
-            struct timespec pause{0, 1000000};
+            struct timespec pause {
+                0, 1000000
+            };
             nanosleep(&pause, nullptr);
             continue;
         }
@@ -85,7 +87,6 @@ int Moves(xcb_connection_t *c, xcb_window_t root, double seconds)
         std::printf("0x%x %d %.1f\n", window, t.moves, t.distance);
     return 0;
 }
-
 
 // --- viewable and motion: what the benchmark reads off ---------------------------------------------------------
 
@@ -110,8 +111,8 @@ xcb_generic_event_t *WaitEvent(xcb_connection_t *c, double seconds)
 std::vector<uint8_t> Property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name)
 {
     std::vector<uint8_t> bytes;
-    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                                         nullptr);
+    auto *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
     if (reply) {
         const auto *data = static_cast<const uint8_t *>(xcb_get_property_value(reply));
         bytes.assign(data, data + xcb_get_property_value_length(reply));
@@ -417,8 +418,9 @@ int main(int argc, char **argv)
     else if (command == "motion" && argc > 2 && (argc == 3 || match.parse(c, argv[3])))
         status = MotionOf(c, it.data->root, std::atof(argv[2]), argc > 3 ? &match : nullptr);
     if (status < 0) {
-        std::fprintf(stderr, "usage: xprobe compositor | moves SECONDS | viewable COUNT TIMEOUT pid=PID|class=NAME|name=TITLE "
-                             "[SINCE] | motion SECONDS [pid=PID]\n");
+        std::fprintf(stderr,
+                     "usage: xprobe compositor | moves SECONDS | viewable COUNT TIMEOUT pid=PID|class=NAME|name=TITLE "
+                     "[SINCE] | motion SECONDS [pid=PID]\n");
         status = 2;
     }
     xcb_disconnect(c);
