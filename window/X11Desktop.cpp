@@ -49,20 +49,25 @@ void skipTaskbar(QWidget *window)
 
 bool canPaintFromServer()
 {
-    xcb_connection_t *c = connection();
-    if (!c)
-        return false;
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens)) {
-        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
-            if (depths.data->depth != 32)
-                continue;
-            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-                if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
-                    return true;
+    // The display's visuals do not change while the program runs: look once.
+    static const bool possible = [] {
+        xcb_connection_t *c = connection();
+        if (!c)
+            return false;
+        for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem; xcb_screen_next(&screens)) {
+            for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+                if (depths.data->depth != 32)
+                    continue;
+                for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                     xcb_visualtype_next(&visuals)) {
+                    if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                        return true;
+                }
             }
         }
-    }
-    return false;
+        return false;
+    }();
+    return possible;
 }
 
 bool paintFromServer(QWidget *window, const QImage &image)
