@@ -9,6 +9,11 @@ namespace {
 
 int decodes = 0;
 
+QString PicturePath()
+{
+    return QStringLiteral(":/bimzel.png");
+}
+
 struct Key {
     QSize size;
     qreal ratio;
@@ -45,7 +50,7 @@ const QImage &SharedPicture::original()
 {
     static const QImage image = [] {
         ++decodes;
-        QImage decoded = QImageReader(QStringLiteral(":/bimzel.png")).read();
+        QImage decoded = QImageReader(PicturePath()).read();
         // In place: a converted copy would cost a second full-size image and about a third of the decode time.
         decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
         return decoded;
@@ -72,6 +77,28 @@ QRect SharedPicture::fittedDeviceRect(QSize pictureSize, QSize logicalSize, qrea
                  int(std::lround(width * devicePixelRatio)), int(std::lround(height * devicePixelRatio)));
 }
 
+QImage SharedPicture::fit(const QImage &picture, QSize logicalSize, qreal devicePixelRatio)
+{
+    const QRect target = fittedDeviceRect(picture.size(), logicalSize, devicePixelRatio);
+    if (target.isEmpty())
+        return {};
+    return picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QString SharedPicture::readyMadeName(QSize logicalSize, qreal devicePixelRatio)
+{
+    return QStringLiteral("%1x%2@%3.png").arg(logicalSize.width()).arg(logicalSize.height()).arg(devicePixelRatio);
+}
+
+QImage SharedPicture::fittedImage(QSize logicalSize, qreal devicePixelRatio)
+{
+    QImage readyMade(QStringLiteral(":/fitted/") + readyMadeName(logicalSize, devicePixelRatio));
+    if (readyMade.isNull())
+        return fit(original(), logicalSize, devicePixelRatio);
+    readyMade.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return readyMade;
+}
+
 const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qreal devicePixelRatio)
 {
     static QHash<Key, Fitted> cache;
@@ -80,11 +107,11 @@ const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qre
     if (it != cache.end())
         return *it;
 
-    const QImage &picture = original();
-    const QRect target = fittedDeviceRect(picture.size(), logicalSize, devicePixelRatio);
+    const QImage scaled = fittedImage(logicalSize, devicePixelRatio);
     Fitted fitted;
-    if (!target.isEmpty()) {
-        const QImage scaled = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!scaled.isNull()) {
+        // Only the picture's size is needed here, and the header of the built-in file gives it without decoding.
+        const QRect target = fittedDeviceRect(QImageReader(PicturePath()).size(), logicalSize, devicePixelRatio);
         fitted.pixmap = QPixmap::fromImage(scaled);
         fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
         fitted.origin = target.topLeft();

@@ -23,8 +23,14 @@ public:
     // toward zero, width and height rounded.
     static QRect fittedDeviceRect(QSize pictureSize, QSize logicalSize, qreal devicePixelRatio);
 
-    static int decodeCount();
+    // The picture scaled into a client area, premultiplied, in device pixels. Sizes and ratios that were fitted
+    // when the program was built come ready-made, which spares the first window the decoding of the full picture.
+    static QImage fittedImage(QSize logicalSize, qreal devicePixelRatio);
+    // What fittedImage gives for any size: the full picture scaled. Also how the build makes its ready-made copies.
+    static QImage fit(const QImage &picture, QSize logicalSize, qreal devicePixelRatio);
+    static QString readyMadeName(QSize logicalSize, qreal devicePixelRatio);
 
-private:
+    // The full picture, premultiplied; decoded on first use, once per process.
     static const QImage &original();
+    static int decodeCount();
 };
