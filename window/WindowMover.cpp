@@ -1,5 +1,7 @@
 #include "WindowMover.h"
 
+#include "MoveFlow.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <xcb/xcb.h>
 
@@ -54,9 +57,13 @@ public:
     void remove(xcb_window_t id) { m_movers.remove(id); }
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
+    // The answers to every window's moves, which tell a lost request from a slow window manager.
+    bimzel::AnswerLog &log() { return m_log; }
+
 private:
     ConfigureHub() { qGuiApp->installNativeEventFilter(this); }
     QHash<xcb_window_t, X11Mover *> m_movers;
+    bimzel::AnswerLog m_log;
 };
 
 class X11Mover : public WindowMover {
@@ -76,9 +83,17 @@ public:
         if (!m_id)
             takeOver();
         m_position = position;
-        // A request that was never answered (the window manager may drop one) must not stop the window for good.
-        if (!m_inFlight || m_sentAt.hasExpired(LostAfterMilliseconds))
+        if (!m_inFlight) {
             send();
+            return;
+        }
+        // A request that was never answered (the window manager may drop one) must not stop the window for good.
+        const bimzel::AnswerLog &log = ConfigureHub::instance().log();
+        if (bimzel::MoveLost({m_number, m_answersBefore, m_sentAt.elapsed(), m_patience}, log)) {
+            if (log.answeredUpTo <= m_number)
+                m_patience = bimzel::NextPatience(m_patience);
+            send();
+        }
     }
 
     // Returns true when the event is handled here and the toolkit need not see it: moves are, a new size is not.
@@ -100,7 +115,11 @@ private:
         if (m_reparented && !synthetic)
             return true;
         const QPoint native(event->x, event->y);
+        bimzel::AnswerLog &log = ConfigureHub::instance().log();
         if (m_inFlight && native == m_sent) {
+            ++log.answers;
+            log.answeredUpTo = std::max(log.answeredUpTo, m_number);
+            m_patience = bimzel::FirstPatienceMs;
             m_inFlight = false;
             m_superseded.clear();
             if (toNative(m_position) != m_sent)
@@ -108,8 +127,10 @@ private:
             return true;
         }
         // The late answer to a request given up as lost and sent again since: not a move by anyone else.
-        if (m_inFlight && m_superseded.removeOne(native))
+        if (m_inFlight && m_superseded.removeOne(native)) {
+            ++log.answers;
             return true;
+        }
         // Moved by someone else: the window manager, a screen change. From now on that is where it is.
         m_inFlight = false;
         m_superseded.clear();
@@ -117,9 +138,6 @@ private:
         return true;
     }
 
-    // Long enough that an overloaded desktop's slow answers are not taken for lost ones and asked for again, which
-    // would only add to its load.
-    static constexpr qint64 LostAfterMilliseconds = 1000;
     static constexpr qsizetype MaxSuperseded = 16;
 
     // Starts keeping the position here. Until then the toolkit tracks it, which covers the window manager's
@@ -149,6 +167,9 @@ private:
         const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
         xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         FlushSoon(m_connection);
+        bimzel::AnswerLog &log = ConfigureHub::instance().log();
+        m_number = ++log.sent;
+        m_answersBefore = log.answers;
         m_inFlight = true;
         m_sentAt.start();
     }
@@ -162,6 +183,9 @@ private:
     QList<QPoint> m_superseded;
     bool m_inFlight = false;
     QElapsedTimer m_sentAt;
+    std::uint64_t m_number = 0;
+    std::uint64_t m_answersBefore = 0;
+    std::int64_t m_patience = bimzel::FirstPatienceMs;
 };
 
 bool ConfigureHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
