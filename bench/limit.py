@@ -10,6 +10,7 @@ while the program carries on.
 
 import argparse
 import os
+import subprocess
 import sys
 import time
 
@@ -37,6 +38,18 @@ def clients(d):
     return [int(w, 16) for w in out.replace(",", " ").split()]
 
 
+def stacking(d):
+    out = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
+    return [int(w, 16) for w in out.replace(",", " ").split()]
+
+
+def steady(d, window, seconds=2):
+    """The window's place once it has not changed for `seconds`, else None."""
+    first = d.geometry(window)
+    time.sleep(seconds)
+    return first if first and d.geometry(window) == first else None
+
+
 def client_count(d):
     return len(clients(d))
 
@@ -56,7 +69,11 @@ def main():
         wm, xserver = d.wm_proc.pid, d.xvfb.pid
         before = {p: (cpu_seconds(p), rss_mb(p)) for p in (wm, xserver)}
         started = time.monotonic()
-        proc = d.run_program("/count", str(args.count))
+        # Its error lines go to a file: a pipe nobody reads would stop the program once full.
+        errors = open(os.path.join(d.tmp, "stderr.txt"), "w+")
+        proc = subprocess.Popen([xdesktop.PROGRAM, "/count", str(args.count)], env=d.env(),
+                                stdout=subprocess.DEVNULL, stderr=errors)
+        d.procs.append(proc)
         last, count = -1, 0
         while count < args.count:
             if proc.poll() is not None:
@@ -75,20 +92,22 @@ def main():
             print(f"{name}: {cpu_seconds(pid) - cpu0:.1f} s CPU, memory {rss0:.1f} -> {rss_mb(pid):.1f} MB")
         print(f"program: {cpu_seconds(proc.pid):.1f} s CPU, {rss_mb(proc.pid):.1f} MB")
 
-        # One more: a double-click on some window that is on the screen.
-        window = next(w for w in reversed(clients(d)) if (g := d.geometry(w)) and 0 <= g[0] < 1700
-                      and 0 <= g[1] < 900)
+        # One more: a double-click on the topmost window, held still (the program stopped) until the window
+        # manager has carried out the moves it still had queued, so that both clicks land on it.
         known = set(clients(d))
         with d.frozen(proc):
-            x, y, _, _ = d.geometry(window)
+            window = stacking(d)[-1]
+            place = xdesktop.wait_until(lambda: steady(d, window), 300, interval=0.5, message="the window to stand")
             px, py = solid[len(solid) // 2]
-            d.xdotool("mousemove", x + px, y + py, "click", "--repeat", 2, "--delay", 40, 1)
+            d.xdotool("mousemove", place[0] + px, place[1] + py, "click", "--repeat", 2, "--delay", 40, 1)
 
         # Searching ten thousand windows by name is slow; what the click brought is the one new client.
         fresh = xdesktop.wait_until(lambda: [w for w in clients(d) if w not in known], 120, interval=0.5,
                                     message="a new window")
         title = d.prop(fresh[0], "WM_NAME").split("=", 1)[-1].strip()
         print(f"one more double-click brought {title}; {len(clients(d))} managed windows")
+        errors.seek(0)
+        print("its error output:", errors.read().strip() or "(none)")
         if '"Error"' not in title:
             return 1
         d.xdotool("windowactivate", "--sync", fresh[0], "key", "Return")
