@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <string>
 
@@ -56,6 +57,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
+    // With many windows the program mostly waits and wakes; the toolkit's own event loop does that for less than
+    // the GLib one it would pick, and nothing here needs GLib's. A choice made in the environment stands.
+    setenv("QT_NO_GLIB", "1", 0);
     Application application(argc, argv);
     application.setApplicationName(QStringLiteral("bimzel"));
     // Only the first window ends the program, whatever else is still open.
