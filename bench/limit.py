@@ -101,17 +101,28 @@ def main():
             px, py = solid[len(solid) // 2]
             d.xdotool("mousemove", place[0] + px, place[1] + py, "click", "--repeat", 2, "--delay", 40, 1)
 
+        clicked = time.monotonic()
+
+        # The window manager, with a move of every window queued, passes the clicks on and takes the box on only
+        # once it has worked through them: that may take minutes. The program's error line comes first.
+        def said():
+            errors.seek(0)
+            return errors.read().strip()
+
+        xdesktop.wait_until(said, 900, interval=0.5, message="the program's error line")
+        print(f"{time.monotonic() - clicked:.1f} s after the double-click the program said: {said()}")
         # Searching ten thousand windows by name is slow; what the click brought is the one new client.
-        fresh = xdesktop.wait_until(lambda: [w for w in clients(d) if w not in known], 120, interval=0.5,
+        fresh = xdesktop.wait_until(lambda: [w for w in clients(d) if w not in known], 900, interval=0.5,
                                     message="a new window")
         title = d.prop(fresh[0], "WM_NAME").split("=", 1)[-1].strip()
-        print(f"one more double-click brought {title}; {len(clients(d))} managed windows")
-        errors.seek(0)
-        print("its error output:", errors.read().strip() or "(none)")
+        print(f"{time.monotonic() - clicked:.1f} s after the double-click the window manager showed {title}; "
+              f"{len(clients(d))} managed windows")
         if '"Error"' not in title:
             return 1
-        d.xdotool("windowactivate", "--sync", fresh[0], "key", "Return")
-        time.sleep(1)
+        d.xdotool("windowactivate", fresh[0])
+        time.sleep(5)
+        d.xdotool("key", "Return")
+        time.sleep(5)
         alive = proc.poll() is None
         print(f"after the box: program {'carries on' if alive else 'ended'}, {client_count(d)} windows")
         return 0 if alive else 1

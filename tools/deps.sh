@@ -8,7 +8,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
 test=(python3 xvfb openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
       icoutils libxml2-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
       clang libclang-rt-14-dev)
-bench=(xfwm4 xfconf dbus-daemon xteddy oneko gnuplot-nox procps)
+bench=(xfwm4 xfconf dbus-daemon xteddy oneko gnuplot-nox procps xrestop)
 
 wanted=("${build[@]}")
 case "${1:-build}" in

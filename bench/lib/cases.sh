@@ -4,7 +4,7 @@
 
 PROGRAM_COLUMNS=wm,n,seconds,viewable,first_ms,all_ms,updates_mean,updates_min,speed,axis_mean,axis_min,gap_max_ms,\
 cpu_prog,cpu_xvfb,cpu_wm,cpu_comp,cpu_probe,us_per_step,prog_rss_kb,prog_pss_kb,prog_anon_kb,x_rss0_kb,x_rss_kb,\
-wm_rss0_kb,wm_rss_kb,wm_rss_end_kb,exit_ms,idle_wm_ms,idle_x_ms,idle_comp_ms
+wm_rss0_kb,wm_rss_kb,wm_rss_end_kb,exit_ms,idle_wm_ms,idle_x_ms,idle_comp_ms,x_res0_kb,x_res_kb,x_res_prog_kb
 PEER_COLUMNS=program,instances,wm,viewable,first_ms,all_ms,rss_kb,pss_kb,x_rss0_kb,x_rss_kb
 
 VIEW_TIMEOUT=60   # seconds for all windows of a case to show; a case that misses it is reported as such
@@ -24,6 +24,16 @@ viewed() {
             else print "0 - - -"
         }' "$1")
     [[ $FIRST_MS != - ]] || FIRST_MS= ALL_MS=
+}
+
+# x_resources PID: what the X server accounts to its clients (XRes: pixmaps and other resources), in XRES_KB for
+# all clients together and in XRES_PID_KB for the client of process PID. Unlike the server's RSS, this leaves out
+# the heap the server keeps after peaks and names who holds what.
+x_resources() {
+    read -r XRES_KB XRES_PID_KB < <(xrestop -b -m 1 2>/dev/null | awk -v pid="$1" '
+        / - .*\( PID: / { mine = $0 ~ ("PID: *" pid " *\\)") }
+        /(pixmap|other) bytes/ { bytes = $NF; sub(/^~/, "", bytes); all += bytes; if (mine) own += bytes }
+        END { printf "%.0f %.1f\n", all / 1024, own / 1024 }')
 }
 
 # launch COUNT MATCH INSTANCES DIR COMMAND...: starts INSTANCES copies of COMMAND and times their windows (COUNT
@@ -112,12 +122,13 @@ close_main() {
 # program_case WM N SECONDS: one line of the main table.
 program_case() {
     local wm=$1 n=$2 seconds=$3 dir="$WORK/$1-$2"
-    local x_rss0 wm_rss0 x_rss wm_rss prog_rss prog_pss prog_anon wm_rss_end started=$SECONDS
+    local x_rss0 wm_rss0 x_rss wm_rss prog_rss prog_pss prog_anon wm_rss_end x_res0 x_res x_res_prog started=$SECONDS
     mkdir -p "$dir"
     echo "bench: $wm, $n window(s)" >&2
     desktop_start "$wm"
     mem_kb "$XVFB" Rss; x_rss0=$KB
     mem_kb "$WM" Rss; wm_rss0=$KB
+    x_resources 0; x_res0=$XRES_KB
 
     launch "$n" class=bimzel 1 "$dir" "$BIMZEL" /count "$n"
     nap 1 # past the start-up: the compositor takes each new window's picture once
@@ -128,6 +139,7 @@ program_case() {
     cat "/proc/$PROGRAM/smaps" >"$dir/program.smaps" 2>/dev/null || true # for a look with --keep
     mem_kb "$XVFB" Rss; x_rss=$KB
     mem_kb "$WM" Rss; wm_rss=$KB
+    x_resources "$PROGRAM"; x_res=$XRES_KB x_res_prog=$XRES_PID_KB
 
     close_main "$n"
     mem_kb "$WM" Rss; wm_rss_end=$KB
@@ -137,7 +149,7 @@ program_case() {
         -v all="$ALL_MS" -v us="$CPU_US" -v tck="$CLK_TCK" -v ticks="${CPU_TICKS[*]}" -v probe="$PROBE_CPU" \
         -v has_comp="${COMP:+1}" \
         -v mem="$prog_rss,$prog_pss,$prog_anon,$x_rss0,$x_rss,$wm_rss0,$wm_rss,$wm_rss_end" -v exit_ms="$EXIT_MS" \
-        -v idle="${IDLE_MS[*]}" -f "$BENCH/lib/row.awk" "$dir/motion.txt" >>"$RESULTS/latest.csv"
+        -v idle="${IDLE_MS[*]}" -v xres="$x_res0,$x_res,$x_res_prog" -f "$BENCH/lib/row.awk" "$dir/motion.txt" >>"$RESULTS/latest.csv"
     echo "bench: ... $((SECONDS - started)) s" >&2
 }
 

@@ -19,9 +19,10 @@ program_table() {
             print "| Desktop | N | viewable ms: first / all | updates/s per window: mean (min) | speed px/s " \
                   "| per axis px/s: mean (min) | CPU s per 10 s: program / Xvfb / WM / compositor / probe " \
                   "| program µs per window step | program KB per extra window: RSS / Pss / anonymous " \
-                  "| Xvfb KB per window | WM RSS growth MB: open / after exit " \
+                  "| Xvfb KB per window | X resources KB per window: all clients / the program " \
+                  "| WM RSS growth MB: open / after exit " \
                   "| exit ms after Alt+F4 | idle ms after exit: WM / Xvfb / compositor |"
-            print "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|"
+            print "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|"
         }
         {
             n = c("n"); wm = c("wm"); in_wm = c("cpu_comp") == ""
@@ -35,7 +36,9 @@ program_table() {
                    na(c("updates_mean")), na(c("updates_min")), na(c("speed")), na(c("axis_mean")), na(c("axis_min"))
             printf "| %s / %s / %s / %s / %s | %s | %s ", c("cpu_prog"), c("cpu_xvfb"), c("cpu_wm"),
                    in_wm ? "(in WM)" : c("cpu_comp"), c("cpu_probe"), na(c("us_per_step")), extra
-            printf "| %.0f | %.1f / %s ", (c("x_rss_kb") - c("x_rss0_kb")) / n,
+            xres = c("x_res_kb") == "" ? "–" : sprintf("%.0f / %.1f", (c("x_res_kb") - c("x_res0_kb")) / n,
+                                                      c("x_res_prog_kb") / n)
+            printf "| %.0f | %s | %.1f / %s ", (c("x_rss_kb") - c("x_rss0_kb")) / n, xres,
                    (c("wm_rss_kb") - c("wm_rss0_kb")) / 1024, wm_end
             printf "| %s | %s / %s / %s |\n", ms(c("exit_ms")), ms(c("idle_wm_ms")), ms(c("idle_x_ms")),
                    in_wm ? "(in WM)" : ms(c("idle_comp_ms"))

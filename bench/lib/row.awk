@@ -31,5 +31,5 @@ END {
     printf "%s,", has_comp ? sprintf("%.2f", per10s(cpu[4])) : ""
     printf "%.2f,", probe * 10e6 / us
     printf "%s,%s,", steps ? sprintf("%.1f", prog_cpu / steps * 1e6) : "", mem
-    printf "%s,%s,%s,%s\n", exit_ms, drained(drain[1]), drained(drain[2]), has_comp ? drained(drain[3]) : ""
+    printf "%s,%s,%s,%s,%s\n", exit_ms, drained(drain[1]), drained(drain[2]), has_comp ? drained(drain[3]) : "", xres
 }
