@@ -27,9 +27,6 @@ namespace {
 
 int openWindows = 0;
 
-// About the floor a desktop's timers have always had; asking for less would only burn the CPU.
-constexpr int TickMilliseconds = 10;
-
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> arguments;
@@ -81,7 +78,7 @@ TForm1::TForm1()
     setFixedSize(150, 137);
     Image1->setGeometry(rect());
 
-    Timer1->setInterval(TickMilliseconds);
+    Timer1->setInterval(WindowMover::TickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     TickPhase::SetEnabled(Timer1, true);

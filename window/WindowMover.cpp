@@ -7,10 +7,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <X11/extensions/XI2proto.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -54,15 +59,30 @@ public:
         return *hub;
     }
     void add(xcb_window_t id, X11Mover *mover) { m_movers.insert(id, mover); }
-    void remove(xcb_window_t id) { m_movers.remove(id); }
+    void remove(xcb_window_t id, X11Mover *mover)
+    {
+        m_movers.remove(id);
+        m_later.remove(mover);
+    }
+    // A window whose move was answered while a newer position waits. The newest positions of all such windows go
+    // out together a tick later (or with the window's own tick, whichever comes first): a busy X server then gets
+    // a write a tick, not one per answer, which would fill the socket and stall every window's steps on the write.
+    void sendLater(X11Mover *mover);
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
     // The answers to every window's moves, which tell a lost request from a slow window manager.
     bimzel::AnswerLog &log() { return m_log; }
 
 private:
-    ConfigureHub() { qGuiApp->installNativeEventFilter(this); }
+    ConfigureHub();
+    static std::uint8_t InputExtensionOpcode();
+    bool crossing(const xcb_generic_event_t *event) const;
+    void sendWaiting();
+
     QHash<xcb_window_t, X11Mover *> m_movers;
+    QSet<X11Mover *> m_later;
+    QTimer m_laterTimer;
+    std::uint8_t m_inputOpcode;
     bimzel::AnswerLog m_log;
 };
 
@@ -73,7 +93,7 @@ public:
     ~X11Mover() override
     {
         if (m_id)
-            ConfigureHub::instance().remove(m_id);
+            ConfigureHub::instance().remove(m_id, this);
     }
 
     QPoint position() const override { return m_id ? m_position : m_window->pos(); }
@@ -106,6 +126,12 @@ public:
 
     void reparented(xcb_window_t parent, xcb_window_t root) { m_reparented = parent != root; }
 
+    void sendNewest()
+    {
+        if (!m_inFlight && toNative(m_position) != m_sent)
+            send();
+    }
+
 private:
     bool track(const xcb_configure_notify_event_t *event)
     {
@@ -123,7 +149,7 @@ private:
             m_inFlight = false;
             m_superseded.clear();
             if (toNative(m_position) != m_sent)
-                send();
+                ConfigureHub::instance().sendLater(this);
             return true;
         }
         // The late answer to a request given up as lost and sent again since: not a move by anyone else.
@@ -188,6 +214,49 @@ private:
     std::int64_t m_patience = bimzel::FirstPatienceMs;
 };
 
+ConfigureHub::ConfigureHub() : m_inputOpcode(InputExtensionOpcode())
+{
+    m_laterTimer.setSingleShot(true);
+    m_laterTimer.setTimerType(Qt::PreciseTimer);
+    m_laterTimer.setInterval(WindowMover::TickMilliseconds);
+    QObject::connect(&m_laterTimer, &QTimer::timeout, [this] { sendWaiting(); });
+    qGuiApp->installNativeEventFilter(this);
+}
+
+void ConfigureHub::sendLater(X11Mover *mover)
+{
+    m_later.insert(mover);
+    if (!m_laterTimer.isActive())
+        m_laterTimer.start();
+}
+
+void ConfigureHub::sendWaiting()
+{
+    const QSet<X11Mover *> waiting = std::exchange(m_later, {});
+    for (X11Mover *mover : waiting)
+        mover->sendNewest();
+}
+
+std::uint8_t ConfigureHub::InputExtensionOpcode()
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    static const char name[] = "XInputExtension";
+    auto *reply = xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr);
+    const std::uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
+    free(reply);
+    return opcode;
+}
+
+// The pointer entering or leaving one of the windows. For each such crossing the toolkit asks the X server about
+// every scrolling device and waits for the answer; with many windows gliding under a resting pointer, and a busy
+// server, that wait stalled every window's steps. The windows do nothing on hover, so the crossings stay here.
+bool ConfigureHub::crossing(const xcb_generic_event_t *event) const
+{
+    const auto *input = reinterpret_cast<const xXIEnterEvent *>(event);
+    return m_inputOpcode && input->extension == m_inputOpcode &&
+           (input->evtype == XI_Enter || input->evtype == XI_Leave) && m_movers.contains(input->event);
+}
+
 bool ConfigureHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (m_movers.isEmpty() || eventType != "xcb_generic_event_t")
@@ -207,6 +276,8 @@ bool ConfigureHub::nativeEventFilter(const QByteArray &eventType, void *message,
         }
         return false;
     }
+    case XCB_GE_GENERIC:
+        return crossing(event);
     default:
         return false;
     }

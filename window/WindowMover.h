@@ -10,6 +10,9 @@ class QWidget;
 // an overloaded desktop shows fewer updates at the same speed instead of a growing queue.
 class WindowMover {
 public:
+    // How often a moving window steps; about the floor a desktop's timers have always had.
+    static constexpr int TickMilliseconds = 10;
+
     static std::unique_ptr<WindowMover> For(QWidget *window);
     virtual ~WindowMover() = default;
 
