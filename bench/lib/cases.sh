@@ -31,7 +31,7 @@ viewed() {
 # the heap the server keeps after peaks and names who holds what.
 x_resources() {
     read -r XRES_KB XRES_PID_KB < <(xrestop -b -m 1 2>/dev/null | awk -v pid="$1" '
-        / - .*\( PID: / { mine = $0 ~ ("PID: *" pid " *\\)") }
+        / - .*\( PID:/ { mine = $0 ~ ("PID: *" pid " *\\)") }
         /(pixmap|other) bytes/ { bytes = $NF; sub(/^~/, "", bytes); all += bytes; if (mine) own += bytes }
         END { printf "%.0f %.1f\n", all / 1024, own / 1024 }')
 }
