@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -62,11 +61,19 @@ public:
     void remove(xcb_window_t id, X11Mover *mover)
     {
         m_movers.remove(id);
-        m_later.remove(mover);
+        if (m_queued.remove(mover))
+            m_queue.removeOne(mover);
     }
-    // A window whose move was answered while a newer position waits. The newest positions of all such windows go
-    // out together a tick later (or with the window's own tick, whichever comes first): a busy X server then gets
-    // a write a tick, not one per answer, which would fill the socket and stall every window's steps on the write.
+
+    // True when the window may send its move now. Otherwise it waits its turn: the moves of all windows in
+    // flight together are capped, because the window manager takes each in turn, and the user's clicks, which it
+    // passes on, wait behind all of them. Ten thousand windows would keep it busy for minutes per click.
+    bool mayStartMove(X11Mover *mover);
+    void moveStarted() { ++m_inFlight; }
+    void moveEnded() { --m_inFlight; }
+    // A window whose move was answered while a newer position waits. Such windows send with their next tick or
+    // together a tick later: a busy X server then gets a write a tick, not one per answer, which would fill the
+    // socket and stall every window's steps on the write.
     void sendLater(X11Mover *mover);
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
@@ -80,7 +87,11 @@ private:
     void sendWaiting();
 
     QHash<xcb_window_t, X11Mover *> m_movers;
-    QSet<X11Mover *> m_later;
+    static constexpr int MaxMovesInFlight = 512;
+
+    int m_inFlight = 0;
+    QList<X11Mover *> m_queue; // in the order they came, so every window gets its turn
+    QSet<X11Mover *> m_queued;
     QTimer m_laterTimer;
     std::uint8_t m_inputOpcode;
     bimzel::AnswerLog m_log;
@@ -92,6 +103,8 @@ public:
 
     ~X11Mover() override
     {
+        if (m_inFlight)
+            ConfigureHub::instance().moveEnded();
         if (m_id)
             ConfigureHub::instance().remove(m_id, this);
     }
@@ -104,7 +117,8 @@ public:
             takeOver();
         m_position = position;
         if (!m_inFlight) {
-            send();
+            if (ConfigureHub::instance().mayStartMove(this))
+                send();
             return;
         }
         // A request that was never answered (the window manager may drop one) must not stop the window for good.
@@ -147,6 +161,7 @@ private:
             log.answeredUpTo = std::max(log.answeredUpTo, m_number);
             m_patience = bimzel::FirstPatienceMs;
             m_inFlight = false;
+            ConfigureHub::instance().moveEnded();
             m_superseded.clear();
             if (toNative(m_position) != m_sent)
                 ConfigureHub::instance().sendLater(this);
@@ -158,6 +173,8 @@ private:
             return true;
         }
         // Moved by someone else: the window manager, a screen change. From now on that is where it is.
+        if (m_inFlight)
+            ConfigureHub::instance().moveEnded();
         m_inFlight = false;
         m_superseded.clear();
         m_position = fromNative(native);
@@ -196,6 +213,8 @@ private:
         bimzel::AnswerLog &log = ConfigureHub::instance().log();
         m_number = ++log.sent;
         m_answersBefore = log.answers;
+        if (!m_inFlight)
+            ConfigureHub::instance().moveStarted();
         m_inFlight = true;
         m_sentAt.start();
     }
@@ -223,18 +242,35 @@ ConfigureHub::ConfigureHub() : m_inputOpcode(InputExtensionOpcode())
     qGuiApp->installNativeEventFilter(this);
 }
 
+bool ConfigureHub::mayStartMove(X11Mover *mover)
+{
+    if (m_queue.isEmpty() && m_inFlight < MaxMovesInFlight)
+        return true;
+    sendLater(mover);
+    return false;
+}
+
 void ConfigureHub::sendLater(X11Mover *mover)
 {
-    m_later.insert(mover);
+    if (!m_queued.contains(mover)) {
+        m_queued.insert(mover);
+        m_queue.append(mover);
+    }
     if (!m_laterTimer.isActive())
         m_laterTimer.start();
 }
 
 void ConfigureHub::sendWaiting()
 {
-    const QSet<X11Mover *> waiting = std::exchange(m_later, {});
-    for (X11Mover *mover : waiting)
+    qsizetype served = 0;
+    while (served < m_queue.size() && m_inFlight < MaxMovesInFlight) {
+        X11Mover *mover = m_queue.at(served++);
+        m_queued.remove(mover);
         mover->sendNewest();
+    }
+    m_queue.remove(0, served);
+    if (!m_queue.isEmpty())
+        m_laterTimer.start();
 }
 
 std::uint8_t ConfigureHub::InputExtensionOpcode()
