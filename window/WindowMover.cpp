@@ -86,9 +86,9 @@ private:
     bool crossing(const xcb_generic_event_t *event) const;
     void sendWaiting();
 
-    QHash<xcb_window_t, X11Mover *> m_movers;
     static constexpr int MaxMovesInFlight = 512;
 
+    QHash<xcb_window_t, X11Mover *> m_movers;
     int m_inFlight = 0;
     QList<X11Mover *> m_queue; // in the order they came, so every window gets its turn
     QSet<X11Mover *> m_queued;
@@ -103,8 +103,7 @@ public:
 
     ~X11Mover() override
     {
-        if (m_inFlight)
-            ConfigureHub::instance().moveEnded();
+        setInFlight(false);
         if (m_id)
             ConfigureHub::instance().remove(m_id, this);
     }
@@ -160,8 +159,7 @@ private:
             ++log.answers;
             log.answeredUpTo = std::max(log.answeredUpTo, m_number);
             m_patience = bimzel::FirstPatienceMs;
-            m_inFlight = false;
-            ConfigureHub::instance().moveEnded();
+            setInFlight(false);
             m_superseded.clear();
             if (toNative(m_position) != m_sent)
                 ConfigureHub::instance().sendLater(this);
@@ -173,9 +171,7 @@ private:
             return true;
         }
         // Moved by someone else: the window manager, a screen change. From now on that is where it is.
-        if (m_inFlight)
-            ConfigureHub::instance().moveEnded();
-        m_inFlight = false;
+        setInFlight(false);
         m_superseded.clear();
         m_position = fromNative(native);
         return true;
@@ -201,6 +197,14 @@ private:
     QPoint toNative(QPoint p) const { return {int(std::lround(p.x() * ratio())), int(std::lround(p.y() * ratio()))}; }
     QPoint fromNative(QPoint p) const { return {int(std::lround(p.x() / ratio())), int(std::lround(p.y() / ratio()))}; }
 
+    // The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.
+    void setInFlight(bool inFlight)
+    {
+        if (inFlight != m_inFlight)
+            inFlight ? ConfigureHub::instance().moveStarted() : ConfigureHub::instance().moveEnded();
+        m_inFlight = inFlight;
+    }
+
     void send()
     {
         // Sent again before an answer came: the earlier request may still be answered.
@@ -213,9 +217,7 @@ private:
         bimzel::AnswerLog &log = ConfigureHub::instance().log();
         m_number = ++log.sent;
         m_answersBefore = log.answers;
-        if (!m_inFlight)
-            ConfigureHub::instance().moveStarted();
-        m_inFlight = true;
+        setInFlight(true);
         m_sentAt.start();
     }
 
