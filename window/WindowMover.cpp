@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <X11/extensions/XI2proto.h>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -79,6 +78,7 @@ public:
 
     // The answers to every window's moves, which tell a lost request from a slow window manager.
     bimzel::AnswerLog &log() { return m_log; }
+    std::int64_t now() const { return m_clock.elapsed(); }
 
 private:
     ConfigureHub();
@@ -95,6 +95,7 @@ private:
     QTimer m_laterTimer;
     std::uint8_t m_inputOpcode;
     bimzel::AnswerLog m_log;
+    QElapsedTimer m_clock;
 };
 
 class X11Mover : public WindowMover {
@@ -121,10 +122,9 @@ public:
             return;
         }
         // A request that was never answered (the window manager may drop one) must not stop the window for good.
-        const bimzel::AnswerLog &log = ConfigureHub::instance().log();
-        if (bimzel::MoveLost({m_number, m_answersBefore, m_sentAt.elapsed(), m_patience}, log)) {
-            if (log.answeredUpTo <= m_number)
-                m_patience = bimzel::NextPatience(m_patience);
+        ConfigureHub &hub = ConfigureHub::instance();
+        if (hub.log().lost(m_pending, hub.now())) {
+            hub.log().givenUp(m_pending, hub.now());
             send();
         }
     }
@@ -137,7 +137,14 @@ public:
         return track(event) && !resized;
     }
 
-    void reparented(xcb_window_t parent, xcb_window_t root) { m_reparented = parent != root; }
+    void reparented(xcb_window_t parent, xcb_window_t root)
+    {
+        m_reparented = parent != root;
+        // A window manager that lets go of the window, as when it ends, takes the moves it had not carried out
+        // with it.
+        if (m_inFlight)
+            send();
+    }
 
     void sendNewest()
     {
@@ -154,11 +161,9 @@ private:
         if (m_reparented && !synthetic)
             return true;
         const QPoint native(event->x, event->y);
-        bimzel::AnswerLog &log = ConfigureHub::instance().log();
+        ConfigureHub &hub = ConfigureHub::instance();
         if (m_inFlight && native == m_sent) {
-            ++log.answers;
-            log.answeredUpTo = std::max(log.answeredUpTo, m_number);
-            m_patience = bimzel::FirstPatienceMs;
+            hub.log().answer(m_pending.number, hub.now());
             setInFlight(false);
             m_superseded.clear();
             if (toNative(m_position) != m_sent)
@@ -167,7 +172,7 @@ private:
         }
         // The late answer to a request given up as lost and sent again since: not a move by anyone else.
         if (m_inFlight && m_superseded.removeOne(native)) {
-            ++log.answers;
+            hub.log().answer(0, hub.now());
             return true;
         }
         // Moved by someone else: the window manager, a screen change. From now on that is where it is.
@@ -214,11 +219,9 @@ private:
         const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
         xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         FlushSoon(m_connection);
-        bimzel::AnswerLog &log = ConfigureHub::instance().log();
-        m_number = ++log.sent;
-        m_answersBefore = log.answers;
+        ConfigureHub &hub = ConfigureHub::instance();
+        m_pending = hub.log().send(hub.now());
         setInFlight(true);
-        m_sentAt.start();
     }
 
     QWidget *m_window;
@@ -229,14 +232,12 @@ private:
     QPoint m_sent;
     QList<QPoint> m_superseded;
     bool m_inFlight = false;
-    QElapsedTimer m_sentAt;
-    std::uint64_t m_number = 0;
-    std::uint64_t m_answersBefore = 0;
-    std::int64_t m_patience = bimzel::FirstPatienceMs;
+    bimzel::PendingMove m_pending;
 };
 
 ConfigureHub::ConfigureHub() : m_inputOpcode(InputExtensionOpcode())
 {
+    m_clock.start();
     m_laterTimer.setSingleShot(true);
     m_laterTimer.setTimerType(Qt::PreciseTimer);
     m_laterTimer.setInterval(WindowMover::TickMilliseconds);
