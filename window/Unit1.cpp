@@ -148,8 +148,14 @@ void TForm1::NewBimzel(QObject *)
     // would have put it.
     form->move(left, top);
     X11Desktop::skipTaskbar(form);
+    // At start the first window is shown last and takes the focus. The windows asked for on the command line
+    // would each take it only to hand it on at once, and the window manager works through every hand-over, for
+    // minutes at thousands of windows, before it passes on the user's next click.
+    const bool startingUp = !Form1->isVisible();
+    form->setAttribute(Qt::WA_ShowWithoutActivating, startingUp);
     form->show();
-    form->activateWindow();
+    if (!startingUp)
+        form->activateWindow();
 }
 
 void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)

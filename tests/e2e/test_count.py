@@ -124,6 +124,15 @@ class WindowCount(CountTestCase):
                 self.assertEqual(self.titled(proc, BOX_TITLE), [], "an error box for a valid command line")
                 self.finish(proc)
 
+    def test_first_window_ends_up_active_and_on_top(self):
+        d = self.desktop
+        proc = self.launch("/count", "5")
+        windows = self.wait_steady(proc, 5)
+        (first,) = [w for w in windows if "_NET_WM_STATE_SKIP_TASKBAR" not in d.prop(w, "_NET_WM_STATE")]
+        wait_until(lambda: d.active_window() == first, 5, message="the first window to be active")
+        order = [w for w in self.stacking() if w in windows]
+        self.assertEqual(order[-1], first, f"stacking {[hex(w) for w in order]}, first window {first:#x}")
+
 
 class StartupFailure(CountTestCase):
     def test_value_that_is_not_an_integer_ends_the_program_through_an_error_box(self):
