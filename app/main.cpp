@@ -2,6 +2,7 @@
 #include "DisplayCheck.h"
 #include "Exception.h"
 #include "StartupError.h"
+#include "window/ShowPacer.h"
 #include "window/Unit1.h"
 
 #include <QIcon>
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
         // application, the icon would go to every window, a quarter of a megabyte each for the X server and the
         // window manager to keep.
         Form1->setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
-        Form1->show();
+        ShowPacer::Show(Form1, false);
         exitCode = application.exec();
     }
     DestroyAllWindows();

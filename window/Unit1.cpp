@@ -4,6 +4,7 @@
 #include "PictureView.h"
 #include "Placement.h"
 #include "SharedPicture.h"
+#include "ShowPacer.h"
 #include "TickPhase.h"
 #include "WindowLimit.h"
 #include "WindowMover.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 #ifdef BIMZEL_FAULT_SWITCH
@@ -26,6 +28,8 @@ bool FirstForm = true;
 namespace {
 
 int openWindows = 0;
+// True while the first window's creation handler opens the windows asked for on the command line.
+bool openingCommandLineWindows = false;
 
 std::vector<std::string> CommandLineArguments()
 {
@@ -112,6 +116,7 @@ void TForm1::FormCreate(QObject *)
     dirY = 1;
     bimzel::ScanCommandLine(CommandLineArguments(), FirstForm, [](int extraWindows) {
         bimzel::EnsureRoomForWindows(OpenCount(), extraWindows);
+        const QScopedValueRollback opening(openingCommandLineWindows, true);
         for (int i = 0; i < extraWindows; ++i)
             Form1->NewBimzel(Form1->Image1);
     });
@@ -151,11 +156,8 @@ void TForm1::NewBimzel(QObject *)
     // At start the first window is shown last and takes the focus. The windows asked for on the command line
     // would each take it only to hand it on at once, and the window manager works through every hand-over, for
     // minutes at thousands of windows, before it passes on the user's next click.
-    const bool startingUp = !Form1->isVisible();
-    form->setAttribute(Qt::WA_ShowWithoutActivating, startingUp);
-    form->show();
-    if (!startingUp)
-        form->activateWindow();
+    form->setAttribute(Qt::WA_ShowWithoutActivating, openingCommandLineWindows);
+    ShowPacer::Show(form, !openingCommandLineWindows);
 }
 
 void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)

@@ -1,0 +1,61 @@
+#include "window/ShowFlow.h"
+
+#include <QTest>
+#include <numeric>
+#include <set>
+
+using Flow = bimzel::ShowFlow<int>;
+
+// Windows shown as fast as the window manager maps them: at once while it keeps up, a few at a time in a burst.
+class TestShowFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void oneWindowIsShownAtOnce();
+    void burstIsShownAsWindowsAreMapped();
+};
+
+static std::vector<int> Range(int from, int to)
+{
+    std::vector<int> windows(to - from);
+    std::iota(windows.begin(), windows.end(), from);
+    return windows;
+}
+
+void TestShowFlow::oneWindowIsShownAtOnce()
+{
+    Flow flow;
+    flow.add(7);
+    QCOMPARE(flow.next(0, [](int) { return false; }), std::vector<int>{7});
+    QVERIFY(!flow.idle());
+    QCOMPARE(flow.next(10, [](int) { return true; }), std::vector<int>{});
+    QVERIFY(flow.idle());
+}
+
+void TestShowFlow::burstIsShownAsWindowsAreMapped()
+{
+    constexpr int Untaken = int(Flow::MaxUntaken);
+    constexpr int Burst = 2 * Untaken + 40;
+    Flow flow;
+    for (int window = 0; window < Burst; ++window)
+        flow.add(window);
+    std::set<int> mapped;
+    auto taken = [&](int window) { return mapped.contains(window); };
+
+    QCOMPARE(flow.next(0, taken), Range(0, Untaken));
+    QCOMPARE(flow.next(5, taken), std::vector<int>{});
+    // Five mapped: five more, in the order they came.
+    mapped.insert({0, 1, 2, 3, 4});
+    QCOMPARE(flow.next(10, taken), Range(Untaken, Untaken + 5));
+    // Windows the manager never maps are given up in time and no longer hold up the rest.
+    QCOMPARE(flow.next(Flow::GiveUpMs - 1, taken), std::vector<int>{});
+    QCOMPARE(flow.next(Flow::GiveUpMs, taken), Range(Untaken + 5, 2 * Untaken));
+    for (int window = 0; window < Burst; ++window)
+        mapped.insert(window);
+    QCOMPARE(flow.next(Flow::GiveUpMs + 10, taken), Range(2 * Untaken, Burst));
+    QVERIFY(!flow.idle());
+    QCOMPARE(flow.next(Flow::GiveUpMs + 20, taken), std::vector<int>{});
+    QVERIFY(flow.idle());
+}
+
+QTEST_APPLESS_MAIN(TestShowFlow)
+#include "tst_showflow.moc"

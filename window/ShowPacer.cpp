@@ -1,0 +1,72 @@
+#include "ShowPacer.h"
+
+#include "ShowFlow.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+class Pacer {
+public:
+    static Pacer &instance()
+    {
+        static auto *pacer = new Pacer;
+        return *pacer;
+    }
+
+    void show(QWidget *window, bool activate)
+    {
+        m_flow.add({window, activate});
+        advance();
+    }
+
+private:
+    struct Entry {
+        QPointer<QWidget> window;
+        bool activate;
+    };
+
+    Pacer()
+    {
+        m_clock.start();
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { advance(); });
+    }
+
+    // Mapped by the window manager, or closed meanwhile: either way no longer waited for.
+    static bool Taken(const Entry &entry)
+    {
+        const QWidget *window = entry.window;
+        return !window || !window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed());
+    }
+
+    void advance()
+    {
+        for (const Entry &entry : m_flow.next(m_clock.elapsed(), Taken)) {
+            if (!entry.window)
+                continue;
+            entry.window->show();
+            if (entry.activate)
+                entry.window->activateWindow();
+        }
+        if (m_flow.idle())
+            m_timer.stop();
+        else if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+    bimzel::ShowFlow<Entry> m_flow;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+} // namespace
+
+void ShowPacer::Show(QWidget *window, bool activate)
+{
+    Pacer::instance().show(window, activate);
+}
