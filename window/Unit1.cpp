@@ -151,7 +151,7 @@ void TForm1::NewBimzel(QObject *)
     const int top = bimzel::RandomPosition(down.Top, down.Bottom, Height(), random);
     // Placed before it is mapped, so it is first seen where it belongs rather than where the window manager
     // would have put it.
-    form->move(left, top);
+    form->move(DesktopGeometry::ToolkitPosition({left, top}));
     X11Desktop::skipTaskbar(form);
     // At start the first window is shown last and takes the focus. The windows asked for on the command line
     // would each take it only to hand it on at once, and the window manager works through every hand-over, for
@@ -169,7 +169,7 @@ void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos
     }
     // The window follows the pointer until this button is released; other windows keep their timers meanwhile.
     if (!m_drag.active)
-        m_drag = {true, Button, globalPos - QPoint(Left(), Top()), false};
+        m_drag = {true, Button, Logical(globalPos) - QPoint(Left(), Top()), false};
 }
 
 void TForm1::Image1MouseUp(QObject *, Qt::MouseButton)
@@ -188,10 +188,32 @@ void TForm1::Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint g
         m_drag.spawnOnRelease = true;
 }
 
-void TForm1::FollowPointer(QPoint globalPos)
+void TForm1::FollowPointer(QPoint globalPos, Qt::MouseButtons buttons)
 {
-    if (m_drag.active)
-        MoveTo(globalPos.x() - m_drag.grabOffset.x(), globalPos.y() - m_drag.grabOffset.y());
+    if (!m_drag.active)
+        return;
+    // The release went elsewhere, as when the window was away while the button came up.
+    if (!(buttons & m_drag.button)) {
+        PointerLost();
+        return;
+    }
+    const QPoint to = Logical(globalPos) - m_drag.grabOffset;
+    MoveTo(to.x(), to.y());
+}
+
+void TForm1::PointerLost()
+{
+    if (!m_drag.active)
+        return;
+    // Ends as a release would, but a double-click that never came to its release opens nothing.
+    m_drag = {};
+    Image1MouseUp(Image1, Qt::LeftButton);
+}
+
+QPoint TForm1::Logical(QPoint toolkit)
+{
+    const bimzel::Point p = DesktopGeometry::LogicalPosition(toolkit);
+    return {p.x, p.y};
 }
 
 void TForm1::ReleasePointer(QObject *Sender, Qt::MouseButton Button)
@@ -245,6 +267,9 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
     // so the shape set before mapping is set again once it has taken the window on.
     if (X11Desktop::isMapNotify(eventType, message))
         Redress();
+    // An unmapped window loses the pointer grab, and the release goes to whatever is under the pointer then.
+    if (X11Desktop::isUnmapNotify(eventType, message))
+        PointerLost();
     return QWidget::nativeEvent(eventType, message, result);
 }
 
@@ -260,6 +285,12 @@ void TForm1::showEvent(QShowEvent *event)
     if (windowHandle())
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::Redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    PointerLost();
+    QWidget::hideEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
