@@ -9,19 +9,19 @@
 
 namespace {
 
-bimzel::DesktopRect Measure()
+bimzel::DesktopLayout Measure()
 {
     std::vector<bimzel::ScreenPixels> screens;
     for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect logical = screen->geometry();
+        const QRect toolkit = screen->geometry();
         const double scale = screen->devicePixelRatio();
-        // With a scale factor Qt reports whole logical units; the device pixels behind them are whole, so round
-        // back to those. (X11 screens have no pixel ratio of their own: the whole ratio is the scale factor.)
+        // The toolkit keeps a screen's origin in device pixels and scales only its extent, which it rounds to
+        // whole units; the device pixels behind them are whole, so round back to those. (X11 screens have no
+        // pixel ratio of their own: the whole ratio is the scale factor.)
         const auto pixels = [scale](int units) { return int(std::lround(units * scale)); };
-        screens.push_back(
-            {pixels(logical.x()), pixels(logical.y()), pixels(logical.width()), pixels(logical.height()), scale});
+        screens.push_back({toolkit.x(), toolkit.y(), pixels(toolkit.width()), pixels(toolkit.height()), scale});
     }
-    return bimzel::DesktopRectOf(screens);
+    return bimzel::DesktopLayout(screens);
 }
 
 // Every window reads the rectangle on every step, and it changes only when a screen comes, goes or changes.
@@ -35,13 +35,13 @@ public:
             watch(screen);
     }
 
-    bimzel::DesktopRect rect()
+    const bimzel::DesktopLayout &layout()
     {
         if (!m_known) {
-            m_rect = Measure();
+            m_layout = Measure();
             m_known = true;
         }
-        return m_rect;
+        return m_layout;
     }
 
 private:
@@ -52,7 +52,7 @@ private:
     }
     void forget() { m_known = false; }
 
-    bimzel::DesktopRect m_rect;
+    bimzel::DesktopLayout m_layout;
     bool m_known = false;
 };
 
@@ -60,12 +60,30 @@ private:
 
 namespace DesktopGeometry {
 
-bimzel::DesktopRect DesktopRect()
+const bimzel::DesktopLayout &Layout()
 {
     static QPointer<MeasuredDesktop> desktop;
     if (!desktop)
         desktop = new MeasuredDesktop(qGuiApp);
-    return desktop->rect();
+    return desktop->layout();
+}
+
+bimzel::DesktopRect DesktopRect()
+{
+    return Layout().rect();
+}
+
+QPoint ToolkitPosition(bimzel::Point logical)
+{
+    const bimzel::DesktopLayout &layout = Layout();
+    const bimzel::Point toolkit = layout.deviceToToolkit(layout.toDevice(logical));
+    return {toolkit.x, toolkit.y};
+}
+
+bimzel::Point LogicalPosition(QPoint toolkit)
+{
+    const bimzel::DesktopLayout &layout = Layout();
+    return layout.toLogical(layout.toolkitToDevice({toolkit.x(), toolkit.y()}));
 }
 
 } // namespace DesktopGeometry

@@ -1,10 +1,17 @@
 #pragma once
 
-#include "Motion.h"
+#include "Desktop.h"
 
-// The desktop rectangle of the screens attached now, in logical units.
+#include <QPoint>
+
+// The screens attached now, as one layout of logical units and device pixels.
 namespace DesktopGeometry {
 
+const bimzel::DesktopLayout &Layout();
 bimzel::DesktopRect DesktopRect();
+
+// Between the program's logical units and the toolkit's, which scale each screen about its own device origin.
+QPoint ToolkitPosition(bimzel::Point logical);
+bimzel::Point LogicalPosition(QPoint toolkit);
 
 } // namespace DesktopGeometry

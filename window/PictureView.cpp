@@ -38,7 +38,7 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void PictureView::mouseMoveEvent(QMouseEvent *event)
 {
-    m_form->FollowPointer(event->globalPosition().toPoint());
+    m_form->FollowPointer(event->globalPosition().toPoint(), event->buttons());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent *event)

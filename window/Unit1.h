@@ -38,7 +38,9 @@ public:
 
     // The rest of a press: the second press of a double-click, the pointer following a drag, and its release.
     void Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
-    void FollowPointer(QPoint globalPos);
+    void FollowPointer(QPoint globalPos, Qt::MouseButtons buttons);
+    // The drag ends as if released when the window loses the pointer without seeing the release.
+    void PointerLost();
     void ReleasePointer(QObject *Sender, Qt::MouseButton Button);
 
     // Gives the window its picture and its click-through shape for the ratio it is shown at; cheap when nothing
@@ -52,11 +54,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     TForm1();
     void MoveTo(int left, int top);
+    static QPoint Logical(QPoint toolkit);
     void Redress();
     void ShowPicture(qreal devicePixelRatio);
 

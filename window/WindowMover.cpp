@@ -1,5 +1,6 @@
 #include "WindowMover.h"
 
+#include "DesktopGeometry.h"
 #include "MoveFlow.h"
 
 #include <QAbstractNativeEventFilter>
@@ -18,12 +19,21 @@
 
 namespace {
 
+QPoint logical(QPoint toolkit)
+{
+    const bimzel::Point p = DesktopGeometry::LogicalPosition(toolkit);
+    return {p.x, p.y};
+}
+
 // Everywhere but X11: the toolkit's own move.
 class PlainMover : public WindowMover {
 public:
     explicit PlainMover(QWidget *window) : m_window(window) {}
-    QPoint position() const override { return m_window->pos(); }
-    void moveTo(QPoint position) override { m_window->move(position); }
+    QPoint position() const override { return logical(m_window->pos()); }
+    void moveTo(QPoint position) override
+    {
+        m_window->move(DesktopGeometry::ToolkitPosition({position.x(), position.y()}));
+    }
 
 private:
     QWidget *m_window;
@@ -109,7 +119,7 @@ public:
             ConfigureHub::instance().remove(m_id, this);
     }
 
-    QPoint position() const override { return m_id ? m_position : m_window->pos(); }
+    QPoint position() const override { return m_id ? m_position : logical(m_window->pos()); }
 
     void moveTo(QPoint position) override
     {
@@ -188,7 +198,7 @@ private:
     // first placement.
     void takeOver()
     {
-        m_position = m_window->pos();
+        m_position = logical(m_window->pos());
         m_id = xcb_window_t(m_window->winId());
         auto *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_id), nullptr);
         if (tree) {
@@ -199,8 +209,17 @@ private:
     }
 
     qreal ratio() const { return m_window->devicePixelRatioF(); }
-    QPoint toNative(QPoint p) const { return {int(std::lround(p.x() * ratio())), int(std::lround(p.y() * ratio()))}; }
-    QPoint fromNative(QPoint p) const { return {int(std::lround(p.x() / ratio())), int(std::lround(p.y() / ratio()))}; }
+    // Through the screen the point is on: each screen has its own origin and scale.
+    static QPoint toNative(QPoint p)
+    {
+        const bimzel::Point device = DesktopGeometry::Layout().toDevice({p.x(), p.y()});
+        return {device.x, device.y};
+    }
+    static QPoint fromNative(QPoint p)
+    {
+        const bimzel::Point logical = DesktopGeometry::Layout().toLogical({p.x(), p.y()});
+        return {logical.x, logical.y};
+    }
 
     // The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.
     void setInFlight(bool inFlight)

@@ -29,6 +29,8 @@ void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);
 
 // True for the notice that the window has been mapped: by then the window manager has taken it on.
 bool isMapNotify(const QByteArray &eventType, void *message);
+// True for the notice that the window has been unmapped, which also ends any pointer grab it had.
+bool isUnmapNotify(const QByteArray &eventType, void *message);
 
 // Follows the compositor selection of the default screen and says when it changes hands.
 class CompositorWatch : public QObject, public QAbstractNativeEventFilter {

@@ -2,6 +2,7 @@
 
 import math
 import subprocess
+import time
 import unittest
 
 from xdesktop import DesktopTestCase, PictureAlpha, wait_until
@@ -48,6 +49,54 @@ class ScaledDisplay(DesktopTestCase):
             x, y, _, _ = d.geometry(window)
             d.xdotool("mousemove", x + sx, y + sy, "click", "--repeat", 2, "--delay", 60, 1)
         d.wait_windows(proc, 2)
+
+
+class SideBySideScreens(DesktopTestCase):
+    """Two monitors on one X screen: 1280x1024 on the left, 1024x768 on the right, tops aligned."""
+    SCREEN = (2304, 1024)
+
+    def setUp(self):
+        super().setUp()
+        env = self.desktop.env()
+        for monitor in (("L", "1280/338x1024/270+0+0", "screen"), ("R", "1024/270x768/203+1280+0", "none")):
+            subprocess.run(["xrandr", "--setmonitor", *monitor], env=env, capture_output=True, check=True)
+
+    def test_windows_roam_every_screen_at_its_scale(self):
+        # (environment, scale on the left, scale on the right): in device pixels, whatever the scales, the windows
+        # come near the desktop's far edges (sampling misses a few steps) and never pass one by more than a step.
+        cases = ((("QT_SCALE_FACTOR", "2"), 2, 2), (("QT_SCALE_FACTOR", "1.25"), 1.25, 1.25),
+                 (("QT_SCREEN_SCALE_FACTORS", "L=1;R=2"), 1, 2))
+        for (name, value), left_scale, right_scale in cases:
+            with self.subTest(**{name: value}):
+                proc, windows = self.start("/count", "4", windows=4, env={name: value})
+                d = self.desktop
+                seen = {w: [] for w in windows}
+
+                def far_edges_reached():
+                    for w in windows:
+                        g = d.geometry(w)
+                        if g:
+                            seen[w].append(g)
+                    boxes = [g for gs in seen.values() for g in gs]
+                    near = 10 * 5 * max(left_scale, right_scale)
+                    return (min(x for x, _, _, _ in boxes) <= near and
+                            max(x + w for x, _, w, _ in boxes) >= 2304 - near and
+                            min(y for _, y, _, _ in boxes) <= near)
+
+                wait_until(far_edges_reached, 30, interval=0.01, message="windows at both far edges")
+                # And on for a while, long enough to cross the whole desktop once more.
+                end = time.monotonic() + 3
+                while time.monotonic() < end:
+                    far_edges_reached()
+                boxes = [g for gs in seen.values() for g in gs]
+                self.assertGreaterEqual(min(x for x, _, _, _ in boxes), -5 * left_scale - 1)
+                self.assertLessEqual(max(x + w for x, _, w, _ in boxes), 2304 + 5 * right_scale + 1)
+                self.assertGreaterEqual(min(y for _, y, _, _ in boxes), -5 * max(left_scale, right_scale) - 1)
+                if left_scale == right_scale:
+                    self.assertLessEqual(max(y + h for _, y, _, h in boxes), 1024 + 5 * left_scale + 1)
+                for w, gs in seen.items():
+                    self.assertGreater(len({g[:2] for g in gs}), 3, f"window {w} stood still")
+                self.end(proc)
 
 
 class ChangingScreen(DesktopTestCase):

@@ -166,5 +166,25 @@ class Drag(AimingTestCase):
             offset = (40 if start[0] < (d.width - WINDOW_W) // 2 else -40, 30 if start[1] < d.height // 2 - 70 else -30)
             self.drag(window, start, offset, steps=2, button=1)
 
+    def test_drag_cut_short_by_a_desktop_switch(self):
+        # The window goes away with another desktop while pressed, so the release never reaches it: the drag must
+        # end all the same, and the next press must not reuse the old grab.
+        proc, (window,) = self.start()
+        d = self.desktop
+        self.addCleanup(d.xdotool, "mouseup", 1)
+        self.act_on(proc, window, "mousedown", 1)
+        start = self.held_position(window)
+        self.drag(window, start, (30 if start[0] < (d.width - WINDOW_W) // 2 else -30, 0), steps=2)
+        d.xdotool("set_desktop", 1)
+        wait_until(lambda: window not in d.windows(proc), 5, message="the window hidden with its desktop")
+        d.xdotool("mouseup", 1)
+        d.xdotool("set_desktop", 0)
+        d.wait_windows(proc, 1)
+        self.assertMoving(window)
+
+        self.act_on(proc, window, "mousedown", 1)
+        pressed = self.held_position(window)
+        self.drag(window, pressed, (1, 1), steps=1, slack=0, button=1)
+
 if __name__ == "__main__":
     unittest.main()
