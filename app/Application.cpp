@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -29,12 +32,25 @@ void Application::ShowError(const QString &message)
     QMetaObject::invokeMethod(
         qApp,
         [message, owner] {
-            QPointer<QMessageBox> box =
-                new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, owner);
+            QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
+                                                        BoxText(message), QMessageBox::Ok, owner);
             // Above the picture windows, which all stay on top.
             box->setWindowFlag(Qt::WindowStaysOnTopHint);
             box->exec();
             delete box.data();
         },
         Qt::QueuedConnection);
+}
+
+QString Application::BoxText(const QString &message)
+{
+    // Half the screen leaves room for the icon and the margins. Laying out a text of a hundred thousand
+    // characters would also keep the box empty for a noticeable while.
+    const QScreen *screen = primaryScreen();
+    const int widest = screen ? std::max(200, screen->availableGeometry().width() / 2) : 600;
+    const QFontMetrics metrics(font("QMessageBox"));
+    QStringList lines = message.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, widest);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -32,8 +32,8 @@ int FailStartup(const char *className, const std::string &message, const void *r
         bimzel::StartupErrorText(className, ModuleName(raiseAddress), bimzel::ModuleOffset(raiseAddress), message);
     std::fprintf(stderr, "%s\n", bimzel::OneLine(text).c_str());
     std::fflush(stderr);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromLocal8Bit(text),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                    Application::BoxText(QString::fromLocal8Bit(text)), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     // The windows opened before the failure stay on top; the box that says why must not end up under them.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -2,10 +2,11 @@
 
 import re
 import subprocess
+import tempfile
 import time
 import unittest
 
-from xdesktop import DesktopTestCase, wait_until
+from xdesktop import PROGRAM, DesktopTestCase, wait_until
 
 PICTURE_TITLE = "Bimzel Simulator"
 BOX_TITLE = "Application Error"
@@ -22,7 +23,7 @@ class CountTestCase(DesktopTestCase):
     def finish(self, proc):
         if proc.poll() is None:
             proc.kill()
-        if not proc.stderr.closed:
+        if proc.stderr and not proc.stderr.closed:
             proc.communicate()
 
     def titled(self, proc, title):
@@ -148,6 +149,27 @@ class StartupFailure(CountTestCase):
                 self.assertEqual(code, 1)
                 self.assertStartupErrorLine(err, "EConvertError", re.escape(f"'{text}' is not a valid integer value."))
                 self.assertNothingLeft()
+
+    def test_very_long_value_gives_a_box_that_fits_the_screen_at_once(self):
+        text = "a" * 100000
+        d = self.desktop
+        # More than a pipe holds: the program must not wait for the test to read its error line before the box.
+        with tempfile.TemporaryFile("w+") as err:
+            proc = subprocess.Popen([PROGRAM, "/count", text], env=d.env(), stderr=err, stdout=subprocess.DEVNULL)
+            self.addCleanup(self.finish, proc)
+            box = self.wait_box(proc, pictures_allowed=0)
+            first_seen = d.geometry(box)
+            x, y, w, h = first_seen
+            self.assertTrue(0 <= x and x + w <= d.width and 0 <= y and y + h <= d.height,
+                            f"the box {first_seen} is not within the {d.width}x{d.height} screen")
+            time.sleep(SETTLE)
+            self.assertEqual(d.geometry(box), first_seen, "the box changed its size or place after it was shown")
+            code, _ = self.dismiss(proc, box)
+            self.assertEqual(code, 1)
+            err.seek(0)
+            # In full on stderr, however the box shortened it.
+            self.assertStartupErrorLine(err.read(), "EConvertError",
+                                        re.escape(f"'{text}' is not a valid integer value."))
 
     def test_windows_opened_before_a_bad_value_keep_moving_below_the_box(self):
         proc = self.launch("/count", "3", "/count", "abc")
