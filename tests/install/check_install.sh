@@ -14,6 +14,7 @@ expect=(
     share/metainfo/io.github.bimzel.bimzel.metainfo.xml
     share/icons/hicolor/scalable/apps/bimzel.svg
     share/man/man6/bimzel.6
+    share/doc/bimzel/copyright
 )
 for size in 16 32 48 64 128 256; do
     expect+=("share/icons/hicolor/${size}x${size}/apps/bimzel.png")

@@ -20,9 +20,12 @@ for dependency in libqt6widgets6 libqt6gui6 libxcb-shape0 qt6-qpa-plugins; do
     grep -q "Depends:.*$dependency" <<<"$info" || fail "the package does not depend on $dependency"
 done
 contents=$(dpkg-deb --contents "$deb")
-for file in ./usr/bin/bimzel ./usr/share/applications/bimzel.desktop ./usr/share/man/man6/bimzel.6; do
+for file in ./usr/bin/bimzel ./usr/share/applications/bimzel.desktop ./usr/share/man/man6/bimzel.6 \
+    ./usr/share/doc/bimzel/copyright; do
     grep -q " $file\$" <<<"$contents" || fail "$file is not in the package"
 done
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/bimzel/copyright | cmp -s - "$(dirname "$0")/../../LICENSE" \
+    || fail "the package's copyright file is not the licence"
 echo "package ok: $(basename "$deb")"
 
 [ "$(id -u)" -eq 0 ] || { echo "not root: the package is not installed"; exit 0; }
