@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,7 +25,9 @@ namespace {
 constexpr int Width = 150, Height = 137, Step = 5;
 constexpr long TickNs = 10'000'000;
 // A request the window manager never answered would stop its window for good; after this long it goes again.
-constexpr double GiveUpSeconds = 0.5;
+// Long, since openbox with hundreds of windows takes seconds to answer them all, and every request sent again
+// adds to that queue.
+constexpr double GiveUpSeconds = 5.0;
 const std::string Title = "Bimzel Simulator";
 
 double monotonicSeconds()
@@ -125,6 +128,7 @@ struct Walker {
     bool inFlight = false;
     int sentX = 0, sentY = 0;
     double sentAt = 0;
+    std::vector<std::pair<int, int>> givenUp; // sent before the one in flight: their late answers are no news
 };
 
 class Floor {
@@ -246,6 +250,8 @@ void Floor::tick()
     const double now = monotonicSeconds();
     for (Walker &w : m_walkers) {
         step(w);
+        if (w.inFlight && now - w.sentAt > GiveUpSeconds)
+            w.givenUp.emplace_back(w.sentX, w.sentY);
         if (!w.inFlight || now - w.sentAt > GiveUpSeconds)
             send(w);
     }
@@ -314,10 +320,14 @@ void Floor::configured(const xcb_configure_notify_event_t *event)
     if (w.inFlight && event->x == w.sentX && event->y == w.sentY) {
         // Answered: the next tick sends whatever position the window has reached meanwhile.
         w.inFlight = false;
+        w.givenUp.clear();
         return;
     }
+    if (std::erase(w.givenUp, std::pair<int, int>(event->x, event->y)))
+        return;
     // Placed by someone else (the window manager's first placement): from there on, that is where it is.
     w.inFlight = false;
+    w.givenUp.clear();
     w.x = event->x;
     w.y = event->y;
 }
