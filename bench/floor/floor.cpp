@@ -1,0 +1,357 @@
+// The benchmark's floor: the X requests of `bimzel /count N` and nothing else, on plain xcb. Whatever the program
+// costs beyond this is the toolkit's and ours, not the X server's or the window manager's.
+//
+//   bimzel-floor [N]     N windows (default 1), until killed or until the first one is closed
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 150, Height = 137, Step = 5;
+constexpr long TickNs = 10'000'000;
+// A request the window manager never answered would stop its window for good; after this long it goes again.
+// Long, since openbox with hundreds of windows takes seconds to answer them all, and every request sent again
+// adds to that queue.
+constexpr double GiveUpSeconds = 5.0;
+const std::string Title = "Bimzel Simulator";
+
+double monotonicSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Atoms {
+    xcb_atom_t motifHints, state, above, skipTaskbar, netName, utf8, pid, protocols, deleteWindow;
+};
+
+Atoms internAtoms(xcb_connection_t *c)
+{
+    static const std::array<const char *, 9> names{
+        "_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_NAME",    "UTF8_STRING",   "_NET_WM_PID",         "WM_PROTOCOLS",
+        "WM_DELETE_WINDOW"};
+    // All asked for before any answer is read: one round trip, not nine.
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, names.size()> atoms{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+}
+
+xcb_visualid_t argbVisual(const xcb_screen_t *screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+        if (depths.data->depth != 32)
+            continue;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                return visuals.data->visual_id;
+    }
+    return 0;
+}
+
+// The picture: an opaque ellipse on transparency. Its content costs nothing per frame (the server draws it from
+// one shared pixmap); only its outline matters, for the input shape.
+bool insideEllipse(int x, int y)
+{
+    const double dx = (x + 0.5 - Width / 2.0) / (Width / 2.0), dy = (y + 0.5 - Height / 2.0) / (Height / 2.0);
+    return dx * dx + dy * dy <= 1.0;
+}
+
+std::vector<uint32_t> picturePixels()
+{
+    std::vector<uint32_t> pixels(size_t(Width) * Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            pixels[size_t(y) * Width + size_t(x)] = insideEllipse(x, y) ? 0xffc08040u : 0u;
+    return pixels;
+}
+
+// One rectangle per opaque run of each row, as the program makes them.
+std::vector<xcb_rectangle_t> opaqueRuns()
+{
+    std::vector<xcb_rectangle_t> runs;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width;) {
+            if (!insideEllipse(x, y)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < Width && insideEllipse(x, y))
+                ++x;
+            runs.push_back({int16_t(start), int16_t(y), uint16_t(x - start), 1});
+        }
+    }
+    return runs;
+}
+
+xcb_pixmap_t sharedPicture(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 32, pixmap, root, Width, Height);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    const std::vector<uint32_t> pixels = picturePixels();
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, Width, Height, 0, 0, 0, 32, uint32_t(pixels.size() * 4),
+                  reinterpret_cast<const uint8_t *>(pixels.data()));
+    xcb_free_gc(c, gc);
+    return pixmap;
+}
+
+struct Walker {
+    xcb_window_t id = 0;
+    int x = 0, y = 0, dirX = 1, dirY = 1;
+    bool reparented = false;
+    bool inFlight = false;
+    int sentX = 0, sentY = 0;
+    double sentAt = 0;
+    std::vector<std::pair<int, int>> givenUp; // sent before the one in flight: their late answers are no news
+};
+
+class Floor {
+public:
+    Floor(xcb_connection_t *c, xcb_screen_t *screen) : m_c(c), m_screen(screen), m_atoms(internAtoms(c)) {}
+
+    bool open(int count);
+    int run();
+
+private:
+    void createWindow(Walker &w, bool first);
+    void setProperties(xcb_window_t id, bool first);
+    void tick();
+    void step(Walker &w);
+    void send(Walker &w);
+    bool handle(const xcb_generic_event_t *event);
+    void configured(const xcb_configure_notify_event_t *event);
+
+    xcb_connection_t *m_c;
+    xcb_screen_t *m_screen;
+    Atoms m_atoms;
+    xcb_colormap_t m_colormap = 0;
+    xcb_visualid_t m_visual = 0;
+    xcb_pixmap_t m_picture = 0;
+    std::vector<xcb_rectangle_t> m_runs;
+    std::vector<Walker> m_walkers;
+    std::unordered_map<xcb_window_t, size_t> m_index;
+};
+
+bool Floor::open(int count)
+{
+    m_visual = argbVisual(m_screen);
+    if (!m_visual) {
+        std::fprintf(stderr, "bimzel-floor: no 32-bit TrueColor visual\n");
+        return false;
+    }
+    m_colormap = xcb_generate_id(m_c);
+    xcb_create_colormap(m_c, XCB_COLORMAP_ALLOC_NONE, m_colormap, m_screen->root, m_visual);
+    m_picture = sharedPicture(m_c, m_screen->root);
+    m_runs = opaqueRuns();
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> xs(0, m_screen->width_in_pixels - Width),
+        ys(0, m_screen->height_in_pixels - Height), signs(0, 1);
+    m_walkers.resize(size_t(count));
+    for (size_t i = 0; i < m_walkers.size(); ++i) {
+        Walker &w = m_walkers[i];
+        w.x = xs(random);
+        w.y = ys(random);
+        w.dirX = signs(random) ? 1 : -1;
+        w.dirY = signs(random) ? 1 : -1;
+        createWindow(w, i == 0);
+        m_index.emplace(w.id, i);
+    }
+    for (const Walker &w : m_walkers)
+        xcb_map_window(m_c, w.id);
+    xcb_flush(m_c);
+    return true;
+}
+
+void Floor::createWindow(Walker &w, bool first)
+{
+    w.id = xcb_generate_id(m_c);
+    const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
+    const std::array<uint32_t, 4> values{m_picture, 0, XCB_EVENT_MASK_STRUCTURE_NOTIFY, m_colormap};
+    xcb_create_window(m_c, 32, w.id, m_screen->root, int16_t(w.x), int16_t(w.y), Width, Height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, m_visual, mask, values.data());
+    xcb_shape_rectangles(m_c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, w.id, 0, 0,
+                         uint32_t(m_runs.size()), m_runs.data());
+    setProperties(w.id, first);
+}
+
+void Floor::setProperties(xcb_window_t id, bool first)
+{
+    auto put = [this, id](xcb_atom_t name, xcb_atom_t type, uint8_t format, uint32_t length, const void *data) {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, name, type, format, length, data);
+    };
+    put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(Title.size()), Title.data());
+    put(m_atoms.netName, m_atoms.utf8, 8, uint32_t(Title.size()), Title.data());
+    static const char wmClass[] = "bimzel-floor\0bimzel-floor"; // instance, then class
+    put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+    // flags (program-given position, fixed size), then the unused x, y, width, height, then min and max size.
+    std::array<uint32_t, 18> sizeHints{4 | 8 | 16 | 32, 0, 0, Width, Height, Width, Height, Width, Height};
+    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(sizeHints.size()), sizeHints.data());
+    const std::array<uint32_t, 5> motif{2, 0, 0, 0, 0}; // decorations given, and none
+    put(m_atoms.motifHints, m_atoms.motifHints, 32, uint32_t(motif.size()), motif.data());
+    const std::array<xcb_atom_t, 2> state{m_atoms.above, m_atoms.skipTaskbar};
+    put(m_atoms.state, XCB_ATOM_ATOM, 32, first ? 1 : 2, state.data());
+    const uint32_t pid = uint32_t(getpid());
+    put(m_atoms.pid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    put(m_atoms.protocols, XCB_ATOM_ATOM, 32, 1, &m_atoms.deleteWindow);
+}
+
+int Floor::run()
+{
+    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const itimerspec every{{0, TickNs}, {0, TickNs}};
+    timerfd_settime(timer, 0, &every, nullptr);
+    std::array<pollfd, 2> fds{pollfd{xcb_get_file_descriptor(m_c), POLLIN, 0}, pollfd{timer, POLLIN, 0}};
+    for (;;) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
+            const bool done = handle(event);
+            std::free(event);
+            if (done)
+                return 0;
+        }
+        if (xcb_connection_has_error(m_c))
+            return 1;
+        if (poll(fds.data(), fds.size(), -1) < 0)
+            continue;
+        uint64_t expirations = 0;
+        // Like a toolkit timer, a late tick is one step, not a catch-up of the ones missed.
+        if ((fds[1].revents & POLLIN) && read(timer, &expirations, sizeof expirations) > 0)
+            tick();
+    }
+}
+
+void Floor::tick()
+{
+    const double now = monotonicSeconds();
+    for (Walker &w : m_walkers) {
+        step(w);
+        if (w.inFlight && now - w.sentAt > GiveUpSeconds)
+            w.givenUp.emplace_back(w.sentX, w.sentY);
+        if (!w.inFlight || now - w.sentAt > GiveUpSeconds)
+            send(w);
+    }
+    xcb_flush(m_c);
+}
+
+// The program's rule: step, then turn when past an edge.
+void Floor::step(Walker &w)
+{
+    w.x += Step * w.dirX;
+    w.y += Step * w.dirY;
+    if (w.x < 0)
+        w.dirX = 1;
+    if (w.y < 0)
+        w.dirY = 1;
+    if (w.x + Width > m_screen->width_in_pixels)
+        w.dirX = -1;
+    if (w.y + Height > m_screen->height_in_pixels)
+        w.dirY = -1;
+}
+
+void Floor::send(Walker &w)
+{
+    const std::array<uint32_t, 2> position{uint32_t(w.x), uint32_t(w.y)};
+    xcb_configure_window(m_c, w.id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position.data());
+    w.inFlight = true;
+    w.sentX = w.x;
+    w.sentY = w.y;
+    w.sentAt = monotonicSeconds();
+}
+
+// True when the program should end: the first window was closed.
+bool Floor::handle(const xcb_generic_event_t *event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY:
+        configured(reinterpret_cast<const xcb_configure_notify_event_t *>(event));
+        break;
+    case XCB_REPARENT_NOTIFY: {
+        const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+        if (auto it = m_index.find(reparent->window); it != m_index.end())
+            m_walkers[it->second].reparented = reparent->parent != m_screen->root;
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        return message->type == m_atoms.protocols && message->data.data32[0] == m_atoms.deleteWindow;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void Floor::configured(const xcb_configure_notify_event_t *event)
+{
+    auto it = m_index.find(event->window);
+    if (it == m_index.end())
+        return;
+    Walker &w = m_walkers[it->second];
+    // In a frame, the real notice gives the position inside the frame; only the manager's synthetic one tells
+    // where the window is on the screen.
+    const bool synthetic = event->response_type & 0x80;
+    if (w.reparented && !synthetic)
+        return;
+    if (w.inFlight && event->x == w.sentX && event->y == w.sentY) {
+        // Answered: the next tick sends whatever position the window has reached meanwhile.
+        w.inFlight = false;
+        w.givenUp.clear();
+        return;
+    }
+    if (std::erase(w.givenUp, std::pair<int, int>(event->x, event->y)))
+        return;
+    // Placed by someone else (the window manager's first placement): from there on, that is where it is.
+    w.inFlight = false;
+    w.givenUp.clear();
+    w.x = event->x;
+    w.y = event->y;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (count < 1) {
+        std::fprintf(stderr, "usage: bimzel-floor [N]\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "bimzel-floor: cannot open display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    Floor floor(c, screens.data);
+    const int status = floor.open(count) ? floor.run() : 1;
+    xcb_disconnect(c);
+    return status;
+}
