@@ -1,0 +1,118 @@
+"""The Windows program's window under Wine: how it looks, how it stacks, where presses go, how it ends."""
+
+import os
+import re
+import subprocess
+import unittest
+
+from winedesktop import WineTestCase, wait_until
+from xdesktop import PictureAlpha
+
+
+class WindowUnderWine(WineTestCase):
+    def test_one_frameless_window_above_ordinary_ones(self):
+        proc, window = self.start()
+        d = self.desktop
+        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), "Bimzel Simulator")
+        self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
+        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
+        # The first window has the taskbar button and the icon.
+        self.assertNotIn("SKIP_TASKBAR", d.prop(window, "_NET_WM_STATE"))
+        self.assertIn("Icon (", d.prop(window, "_NET_WM_ICON"))
+        self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
+        # flags, functions, decorations: decorations asked for, none wanted.
+        hints = d.prop(window, "_MOTIF_WM_HINTS").split("=")[-1].split(",")
+        self.assertTrue(int(hints[0], 16) & 2 and int(hints[2], 16) == 0, hints)
+
+        other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
+        xterm = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(), 10,
+                           message="the ordinary window")
+        wait_until(lambda: d.active_window() == int(xterm[0]), 10, message="the terminal to take the focus")
+        stacking = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
+        order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+        self.assertGreater(order.index(window), order.index(int(xterm[0])), "the picture is below the terminal")
+
+    def test_presses_go_through_clear_pixels_only(self):
+        alpha = PictureAlpha()
+        d = self.desktop
+        log_path = os.path.join(d.tmp, "behind.log")
+        with open(log_path, "w") as log:
+            behind = subprocess.Popen(["xev", "-geometry", f"{d.width}x{d.height}+0+0", "-event", "button"],
+                                      env=d.env(), stdout=log)
+        d.procs.append(behind)
+        (bid,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split(),
+                            10, message="the window behind")
+        proc, window = self.start()
+        bx, by, bw, bh = d.geometry(int(bid))
+        x, y, _, _ = d.geometry(window)
+
+        def over_behind(points):
+            return [(x + px, y + py) for px, py in points if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py]
+
+        clear = over_behind(alpha.find(lambda a: a == 0))
+        solid = over_behind(alpha.find(lambda a: a == 255))
+        # The rows below the picture, which the picture's own transparency does not cover.
+        (below,) = over_behind([(75, alpha.window_h - 2)])
+        self.assertTrue(clear and solid)
+
+        def presses():
+            with open(log_path) as log:
+                return [(int(m[0]) + bx, int(m[1]) + by)
+                        for m in re.findall(r"ButtonPress.*?\n.*?\((\d+),(\d+)\), root", log.read())]
+
+        # The window's input outline may follow its mapping: press a clear pixel until one gets through.
+        cx, cy = clear[len(clear) // 2]
+        wait_until(lambda: d.xdotool("mousemove", cx, cy, "click", 1) is not None and presses(), 10, interval=0.3,
+                   message="a press on a clear pixel behind the window")
+        before = len(presses())
+        # A press on the picture, then one below it: once that arrives, the first would have too.
+        sx, sy = solid[len(solid) // 2]
+        d.xdotool("mousemove", sx, sy, "click", 1)
+        d.xdotool("mousemove", *below, "click", 1)
+        wait_until(lambda: len(presses()) > before, 5, message="the press below the picture")
+        self.assertEqual(presses()[before:], [below], "a press on the picture went through it")
+
+    def test_alt_f4_ends_the_program_with_exit_code_0(self):
+        proc, window = self.start()
+        d = self.desktop
+        wait_until(lambda: d.active_window() == window, 10, message="the window to take the focus")
+        d.xdotool("key", "alt+F4")
+        self.assertEqual(proc.wait(15), 0)
+        self.assertEqual(self.windows(), [])
+
+    def test_window_and_picture_follow_the_dpi(self):
+        d = self.desktop
+        for dpi, size in ((96, (150, 137)), (144, (225, 206))):
+            with self.subTest(dpi=dpi):
+                self.set_dpi(dpi)
+                proc, window = self.start()
+                try:
+                    self.assertEqual(d.geometry(window)[2:], size)
+                    self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
+                    self.assert_picture_drawn(window, PictureAlpha(scale=dpi / 96))
+                finally:
+                    self.end(proc)
+                    self.prefix.stop()
+
+    def assert_picture_drawn(self, window, alpha):
+        """The picture at the scale given, the desktop where it is clear, as a screenshot shows them."""
+        d = self.desktop
+        clear = alpha.find(lambda a: a == 0)
+        solid = alpha.find(lambda a: a == 255)
+        clear, solid = clear[:: max(1, len(clear) // 60)], solid[:: max(1, len(solid) // 60)]
+        # Rows above and below the picture, outside what it covers.
+        clear += [(alpha.window_w // 2, 1), (alpha.window_w // 2, alpha.window_h - 2), (2, 0)]
+
+        def drawn():
+            x, y, _, _ = d.geometry(window)
+            shot = d.screenshot()
+            ground = shot.pixel(d.width - 1, d.height - 1)
+            painted = sum(shot.pixel(x + px, y + py) != ground for px, py in solid)
+            through = all(shot.pixel(x + px, y + py) == ground for px, py in clear)
+            return painted > 0.9 * len(solid) and through
+
+        wait_until(drawn, 5, interval=0.2, message="the picture fitted to the window")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,89 @@
+"""The Windows program under Wine on a real X desktop (the end-to-end tests' Xvfb, openbox and picom).
+
+Each test class boots a Wine prefix of its own in a temporary folder; only Wine's own processes are given it, never
+the window manager or the X tools. Each test ends by stopping that prefix's wineserver, which ends everything the
+test started in it.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xdesktop import XDesktop, wait_until  # noqa: E402
+
+EXE = os.environ.get("BIMZEL_EXE", "bimzel.exe")
+TITLE = "Bimzel Simulator"
+
+
+class WinePrefix:
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="bimzel-wine-")
+        # No display while booting: nothing to show, and no X server to outlive.
+        quiet = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        try:
+            subprocess.run(["wineboot", "-i"], env=self.env(quiet), capture_output=True, check=True, timeout=180)
+        except BaseException:
+            self.close()
+            raise
+        self.stop()
+
+    def env(self, base):
+        return dict(base, WINEPREFIX=self.path, WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all")
+
+    def stop(self):
+        """Ends this prefix's wineserver and every process in it, and waits until it is gone."""
+        env = self.env(os.environ)
+        subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=60)
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+class WineTestCase(unittest.TestCase):
+    SCREEN = (800, 600)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = WinePrefix()
+        cls.addClassCleanup(cls.prefix.close)
+
+    def setUp(self):
+        self.desktop = XDesktop(*self.SCREEN).start()
+        self.addCleanup(self.desktop.close)
+        # Cleanups run last first: Wine's processes end while their X server is still there.
+        self.addCleanup(self.prefix.stop)
+
+    def wine(self, *argv):
+        """Runs a Wine tool (reg, say) in the test's prefix."""
+        return subprocess.run(["wine", *argv], env=self.prefix.env(self.desktop.env()), capture_output=True,
+                              text=True, check=True, timeout=60)
+
+    def set_dpi(self, value):
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                  str(value), "/f")
+
+    def start(self, *args):
+        """Starts the program and waits for its one window; the process is wine's, so windows are found by name."""
+        log = os.path.join(self.desktop.tmp, "program.log")
+        with open(log, "w") as out:
+            proc = subprocess.Popen(["wine", EXE, *args], env=self.prefix.env(self.desktop.env()),
+                                    stdout=subprocess.DEVNULL, stderr=out)
+        self.addCleanup(self.end, proc)
+        (window,) = wait_until(lambda: (lambda ws: ws if len(ws) == 1 else None)(self.windows()), 20,
+                               message="the program's window")
+        return proc, window
+
+    def windows(self):
+        out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"])
+        return sorted(int(w) for w in out.split())
+
+    def end(self, proc):
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()

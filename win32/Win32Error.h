@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A failure of a system call, with what the program was doing and the system's code.
+class Win32Error {
+public:
+    explicit Win32Error(std::wstring message) : message_(std::move(message)) {}
+    const std::wstring &message() const { return message_; }
+
+    // The last error of a Win32 call that just failed.
+    [[noreturn]] static void throwLast(const wchar_t *doing);
+    [[noreturn]] static void throwResult(const wchar_t *doing, HRESULT result);
+
+private:
+    std::wstring message_;
+};
+
+inline void checkResult(HRESULT result, const wchar_t *doing)
+{
+    if (FAILED(result))
+        Win32Error::throwResult(doing, result);
+}
