@@ -15,14 +15,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
+        showError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Unknown error"));
+        showError(QStringLiteral("Unknown error"));
     }
     return false;
 }
 
-void Application::ShowError(const QString &message)
+void Application::showError(const QString &message)
 {
     std::fprintf(stderr, "bimzel: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -33,7 +33,7 @@ void Application::ShowError(const QString &message)
         qApp,
         [message, owner] {
             QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
-                                                        BoxText(message), QMessageBox::Ok, owner);
+                                                        boxText(message), QMessageBox::Ok, owner);
             // Above the picture windows, which all stay on top.
             box->setWindowFlag(Qt::WindowStaysOnTopHint);
             box->exec();
@@ -42,7 +42,7 @@ void Application::ShowError(const QString &message)
         Qt::QueuedConnection);
 }
 
-QString Application::BoxText(const QString &message)
+QString Application::boxText(const QString &message)
 {
     // Half the screen leaves room for the icon and the margins. Laying out a text of a hundred thousand
     // characters would also keep the box empty for a noticeable while.

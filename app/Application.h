@@ -9,8 +9,8 @@ public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    static void ShowError(const QString &message);
+    static void showError(const QString &message);
     // A message as a box shows it: each line cut short in the middle, with an ellipsis, where it would not fit
     // the screen. The full text goes to stderr.
-    static QString BoxText(const QString &message);
+    static QString boxText(const QString &message);
 };

@@ -1,9 +1,9 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Exception.h"
+#include "ShowPacer.h"
 #include "StartupError.h"
-#include "window/ShowPacer.h"
-#include "window/Unit1.h"
+#include "Unit1.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string ModuleName(const void *codeAddress)
+std::string moduleName(const void *codeAddress)
 {
     Dl_info info{};
     if (dladdr(codeAddress, &info) != 0 && info.dli_fname && *info.dli_fname) {
@@ -25,15 +25,25 @@ std::string ModuleName(const void *codeAddress)
     return program_invocation_short_name;
 }
 
+// Where the error was raised, relative to the load address of the module holding that code.
+std::uint32_t moduleOffset(const void *codeAddress)
+{
+    Dl_info info{};
+    const auto address = reinterpret_cast<std::uintptr_t>(codeAddress);
+    if (dladdr(codeAddress, &info) == 0 || info.dli_fbase == nullptr)
+        return static_cast<std::uint32_t>(address);
+    return static_cast<std::uint32_t>(address - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+}
+
 // The first window could not be made: the program has no main window and ends once the user has read why.
-int FailStartup(const char *className, const std::string &message, const void *raiseAddress)
+int failStartup(const char *className, const std::string &message, const void *raiseAddress)
 {
     const std::string text =
-        bimzel::StartupErrorText(className, ModuleName(raiseAddress), bimzel::ModuleOffset(raiseAddress), message);
-    std::fprintf(stderr, "%s\n", bimzel::OneLine(text).c_str());
+        bimzel::startupErrorText(className, moduleName(raiseAddress), moduleOffset(raiseAddress), message);
+    std::fprintf(stderr, "%s\n", bimzel::oneLine(text).c_str());
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    Application::BoxText(QString::fromLocal8Bit(text)), QMessageBox::Ok);
+                    Application::boxText(QString::fromLocal8Bit(text)), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     // The windows opened before the failure stay on top; the box that says why must not end up under them.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -41,7 +51,7 @@ int FailStartup(const char *className, const std::string &message, const void *r
     return 1;
 }
 
-void DestroyAllWindows()
+void destroyAllWindows()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<TForm1 *>(widget))
@@ -54,7 +64,7 @@ void DestroyAllWindows()
 
 int main(int argc, char **argv)
 {
-    if (const std::string problem = PrepareDisplay(argc, argv); !problem.empty()) {
+    if (const std::string problem = prepareDisplay(argc, argv); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
@@ -68,20 +78,20 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     try {
-        TForm1::Make(&Form1);
+        TForm1::make(&Form1);
     } catch (const bimzel::Exception &error) {
-        exitCode = FailStartup(error.className(), error.what(), error.raiseAddress());
+        exitCode = failStartup(error.className(), error.what(), error.raiseAddress());
     } catch (const std::exception &error) {
-        exitCode = FailStartup("Exception", error.what(), __builtin_return_address(0));
+        exitCode = failStartup("Exception", error.what(), BIMZEL_RETURN_ADDRESS());
     }
     if (Form1) {
         // The first window carries the program's one taskbar entry, so only it gets the icon: set on the
         // application, the icon would go to every window, a quarter of a megabyte each for the X server and the
         // window manager to keep.
         Form1->setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
-        ShowPacer::Show(Form1, false);
+        ShowPacer::show(Form1, false);
         exitCode = application.exec();
     }
-    DestroyAllWindows();
+    destroyAllWindows();
     return exitCode;
 }

@@ -33,16 +33,6 @@ def rss_mb(pid):
     return 0.0
 
 
-def clients(d):
-    out = d.x(["xprop", "-root", "_NET_CLIENT_LIST"]).split("#")[-1]
-    return [int(w, 16) for w in out.replace(",", " ").split()]
-
-
-def stacking(d):
-    out = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
-    return [int(w, 16) for w in out.replace(",", " ").split()]
-
-
 def steady(d, window, seconds=2):
     """The window's place once it has not changed for `seconds`, else None."""
     first = d.geometry(window)
@@ -51,7 +41,7 @@ def steady(d, window, seconds=2):
 
 
 def client_count(d):
-    return len(clients(d))
+    return len(d.client_list())
 
 
 def main():
@@ -94,9 +84,9 @@ def main():
 
         # One more: a double-click on the topmost window, held still (the program stopped) until the window
         # manager has carried out the moves it still had queued, so that both clicks land on it.
-        known = set(clients(d))
+        known = set(d.client_list())
         with d.frozen(proc):
-            window = stacking(d)[-1]
+            window = d.client_list(stacking=True)[-1]
             place = xdesktop.wait_until(lambda: steady(d, window), 300, interval=0.5, message="the window to stand")
             px, py = solid[len(solid) // 2]
             d.xdotool("mousemove", place[0] + px, place[1] + py, "click", "--repeat", 2, "--delay", 40, 1)
@@ -112,11 +102,11 @@ def main():
         xdesktop.wait_until(said, 900, interval=0.5, message="the program's error line")
         print(f"{time.monotonic() - clicked:.1f} s after the double-click the program said: {said()}")
         # Searching ten thousand windows by name is slow; what the click brought is the one new client.
-        fresh = xdesktop.wait_until(lambda: [w for w in clients(d) if w not in known], 900, interval=0.5,
+        fresh = xdesktop.wait_until(lambda: [w for w in d.client_list() if w not in known], 900, interval=0.5,
                                     message="a new window")
         title = d.prop(fresh[0], "WM_NAME").split("=", 1)[-1].strip()
         print(f"{time.monotonic() - clicked:.1f} s after the double-click the window manager showed {title}; "
-              f"{len(clients(d))} managed windows")
+              f"{len(d.client_list())} managed windows")
         if '"Error"' not in title:
             return 1
         d.xdotool("windowactivate", fresh[0])

@@ -25,11 +25,6 @@ def memory_kb(pid):
     return int(values["Rss"].split()[0]), int(values["Pss"].split()[0])
 
 
-def client_list(d):
-    out = d.x(["xprop", "-root", "_NET_CLIENT_LIST"]).split("#")[-1]
-    return [int(w, 16) for w in out.replace(",", " ").split()]
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=30)
@@ -46,7 +41,7 @@ def main():
         proc = d.run_program("/count", "100")
         windows = d.wait_windows(proc, 100, timeout=60)
         # The first window carries the taskbar entry; closing it would end the run.
-        first = next(w for w in windows if "SKIP_TASKBAR" not in d.prop(w, "_NET_WM_STATE"))
+        first = d.first_window(windows)
         start = time.monotonic()
         end = start + args.minutes * 60
         next_report = start
@@ -55,7 +50,7 @@ def main():
         while time.monotonic() < end:
             if proc.poll() is not None:
                 raise SystemExit(f"the program ended with {proc.returncode}")
-            windows = client_list(d)
+            windows = d.client_list()
             window = rng.choice(windows)
             action = rng.choice(["spawn", "close", "drag", "right"]) if len(windows) < 110 else "close"
             if action == "close":
@@ -82,7 +77,7 @@ def main():
                 rss, pss = memory_kb(proc.pid)
                 minutes = (now - start) / 60
                 samples.append((minutes, rss))
-                print(f"{minutes:7.1f}  {len(client_list(d)):7d}  {rss:6d}  {pss:6d}", flush=True)
+                print(f"{minutes:7.1f}  {len(d.client_list()):7d}  {rss:6d}  {pss:6d}", flush=True)
                 next_report += 30
         settled = [rss for minutes, rss in samples if minutes >= 2] or [rss for _, rss in samples]
         spread = max(settled) - min(settled)

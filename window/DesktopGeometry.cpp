@@ -1,6 +1,6 @@
 #include "DesktopGeometry.h"
 
-#include "Desktop.h"
+#include "DesktopLayout.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,7 +9,7 @@
 
 namespace {
 
-bimzel::DesktopLayout Measure()
+bimzel::DesktopLayout measure()
 {
     std::vector<bimzel::ScreenPixels> screens;
     for (const QScreen *screen : QGuiApplication::screens()) {
@@ -38,7 +38,7 @@ public:
     const bimzel::DesktopLayout &layout()
     {
         if (!m_known) {
-            m_layout = Measure();
+            m_layout = measure();
             m_known = true;
         }
         return m_layout;
@@ -60,7 +60,7 @@ private:
 
 namespace DesktopGeometry {
 
-const bimzel::DesktopLayout &Layout()
+const bimzel::DesktopLayout &layout()
 {
     static QPointer<MeasuredDesktop> desktop;
     if (!desktop)
@@ -68,22 +68,22 @@ const bimzel::DesktopLayout &Layout()
     return desktop->layout();
 }
 
-bimzel::DesktopRect DesktopRect()
+bimzel::DesktopRect desktopRect()
 {
-    return Layout().rect();
+    return layout().rect();
 }
 
-QPoint ToolkitPosition(bimzel::Point logical)
+QPoint toolkitPosition(bimzel::Point logical)
 {
-    const bimzel::DesktopLayout &layout = Layout();
-    const bimzel::Point toolkit = layout.deviceToToolkit(layout.toDevice(logical));
+    const bimzel::DesktopLayout &screens = layout();
+    const bimzel::Point toolkit = screens.deviceToToolkit(screens.toDevice(logical));
     return {toolkit.x, toolkit.y};
 }
 
-bimzel::Point LogicalPosition(QPoint toolkit)
+bimzel::Point logicalPosition(QPoint toolkit)
 {
-    const bimzel::DesktopLayout &layout = Layout();
-    return layout.toLogical(layout.toolkitToDevice({toolkit.x(), toolkit.y()}));
+    const bimzel::DesktopLayout &screens = layout();
+    return screens.toLogical(screens.toolkitToDevice({toolkit.x(), toolkit.y()}));
 }
 
 } // namespace DesktopGeometry

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Desktop.h"
+#include "DesktopLayout.h"
 
 #include <QPoint>
 
 // The screens attached now, as one layout of logical units and device pixels.
 namespace DesktopGeometry {
 
-const bimzel::DesktopLayout &Layout();
-bimzel::DesktopRect DesktopRect();
+const bimzel::DesktopLayout &layout();
+bimzel::DesktopRect desktopRect();
 
 // Between the program's logical units and the toolkit's, which scale each screen about its own device origin.
-QPoint ToolkitPosition(bimzel::Point logical);
-bimzel::Point LogicalPosition(QPoint toolkit);
+QPoint toolkitPosition(bimzel::Point logical);
+bimzel::Point logicalPosition(QPoint toolkit);
 
 } // namespace DesktopGeometry

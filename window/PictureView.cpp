@@ -1,20 +1,19 @@
 #include "PictureView.h"
 
 #include "SharedPicture.h"
-#include "Unit1.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-PictureView::PictureView(TForm1 *form) : QWidget(form), m_form(form)
+PictureView::PictureView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void PictureView::paintEvent(QPaintEvent *)
 {
-    m_form->DressWindow();
-    if (m_form->PaintedByServer())
+    emit aboutToPaint();
+    if (!m_paintsPicture)
         return;
     const qreal ratio = devicePixelRatioF();
     const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
@@ -28,20 +27,20 @@ void PictureView::paintEvent(QPaintEvent *)
 
 void PictureView::mousePressEvent(QMouseEvent *event)
 {
-    m_form->Image1MouseDown(this, event->button(), event->globalPosition().toPoint());
+    emit mousePressed(event->button(), event->globalPosition().toPoint());
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_form->Image1DoubleClick(this, event->button(), event->globalPosition().toPoint());
+    emit mouseDoubleClicked(event->button(), event->globalPosition().toPoint());
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent *event)
 {
-    m_form->FollowPointer(event->globalPosition().toPoint(), event->buttons());
+    emit mouseMoved(event->globalPosition().toPoint(), event->buttons());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_form->ReleasePointer(this, event->button());
+    emit mouseReleased(event->button());
 }

@@ -2,13 +2,20 @@
 
 #include <QWidget>
 
-class TForm1;
-
-// The picture control: draws the shared picture and hands its mouse input to the window's handlers.
+// The picture control: draws the shared picture and passes its mouse input on as signals.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
-    explicit PictureView(TForm1 *form);
+    explicit PictureView(QWidget *parent);
+    // False where the display server draws the picture behind the view.
+    void setPaintsPicture(bool paints) { m_paintsPicture = paints; }
+
+signals:
+    void aboutToPaint();
+    void mousePressed(Qt::MouseButton button, QPoint globalPosition);
+    void mouseDoubleClicked(Qt::MouseButton button, QPoint globalPosition);
+    void mouseMoved(QPoint globalPosition, Qt::MouseButtons held);
+    void mouseReleased(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -18,5 +25,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    TForm1 *m_form;
+    bool m_paintsPicture = true;
 };

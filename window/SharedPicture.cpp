@@ -9,7 +9,7 @@ namespace {
 
 int decodes = 0;
 
-QString PicturePath()
+QString picturePath()
 {
     return QStringLiteral(":/bimzel.png");
 }
@@ -25,7 +25,7 @@ size_t qHash(const Key &key, size_t seed = 0)
     return qHashMulti(seed, key.size.width(), key.size.height(), key.ratio);
 }
 
-std::vector<QRect> OpaqueRuns(const QImage &image, QPoint origin)
+std::vector<QRect> opaqueRunsOf(const QImage &image, QPoint origin)
 {
     std::vector<QRect> runs;
     for (int y = 0; y < image.height(); ++y) {
@@ -50,7 +50,7 @@ const QImage &SharedPicture::original()
 {
     static const QImage image = [] {
         ++decodes;
-        QImage decoded = QImageReader(PicturePath()).read();
+        QImage decoded = QImageReader(picturePath()).read();
         // In place: a converted copy would cost a second full-size image and about a third of the decode time.
         decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
         return decoded;
@@ -111,11 +111,11 @@ const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qre
     Fitted fitted;
     if (!scaled.isNull()) {
         // Only the picture's size is needed here, and the header of the built-in file gives it without decoding.
-        const QRect target = fittedDeviceRect(QImageReader(PicturePath()).size(), logicalSize, devicePixelRatio);
+        const QRect target = fittedDeviceRect(QImageReader(picturePath()).size(), logicalSize, devicePixelRatio);
         fitted.pixmap = QPixmap::fromImage(scaled);
         fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
         fitted.origin = target.topLeft();
-        fitted.opaqueRuns = OpaqueRuns(scaled, target.topLeft());
+        fitted.opaqueRuns = opaqueRunsOf(scaled, target.topLeft());
         const QSize device(int(std::lround(logicalSize.width() * devicePixelRatio)),
                            int(std::lround(logicalSize.height() * devicePixelRatio)));
         fitted.windowImage = QImage(device, QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,7 @@
 #include "ShowPacer.h"
 
 #include "ShowFlow.h"
+#include "Tunables.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -33,12 +34,12 @@ private:
     Pacer()
     {
         m_clock.start();
-        m_timer.setInterval(10);
+        m_timer.setInterval(bimzel::TickMilliseconds);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { advance(); });
     }
 
     // Mapped by the window manager, or closed meanwhile: either way no longer waited for.
-    static bool Taken(const Entry &entry)
+    static bool taken(const Entry &entry)
     {
         const QWidget *window = entry.window;
         return !window || !window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed());
@@ -46,7 +47,7 @@ private:
 
     void advance()
     {
-        for (const Entry &entry : m_flow.next(m_clock.elapsed(), Taken)) {
+        for (const Entry &entry : m_flow.next(m_clock.elapsed(), taken)) {
             if (!entry.window)
                 continue;
             entry.window->show();
@@ -66,7 +67,7 @@ private:
 
 } // namespace
 
-void ShowPacer::Show(QWidget *window, bool activate)
+void ShowPacer::show(QWidget *window, bool activate)
 {
     Pacer::instance().show(window, activate);
 }

@@ -6,6 +6,6 @@ class QWidget;
 // in turn when many come together.
 namespace ShowPacer {
 
-void Show(QWidget *window, bool activate);
+void show(QWidget *window, bool activate);
 
 } // namespace ShowPacer

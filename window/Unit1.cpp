@@ -1,15 +1,16 @@
 #include "Unit1.h"
 
+#include "CommandLine.h"
+#include "CompositorWatch.h"
 #include "DesktopGeometry.h"
+#include "Metronome.h"
 #include "PictureView.h"
-#include "Placement.h"
 #include "SharedPicture.h"
 #include "ShowPacer.h"
-#include "TickPhase.h"
+#include "Tunables.h"
 #include "WindowLimit.h"
 #include "WindowMover.h"
 #include "X11Desktop.h"
-#include "app/CommandLine.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ int openWindows = 0;
 // True while the first window's creation handler opens the windows asked for on the command line.
 bool openingCommandLineWindows = false;
 
-std::vector<std::string> CommandLineArguments()
+std::vector<std::string> commandLineArguments()
 {
     std::vector<std::string> arguments;
     for (const QString &argument : QCoreApplication::arguments())
@@ -39,10 +40,32 @@ std::vector<std::string> CommandLineArguments()
     return arguments;
 }
 
+bimzel::MouseButton coreButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return bimzel::MouseButton::Right;
+    case Qt::MiddleButton:
+        return bimzel::MouseButton::Middle;
+    default:
+        return bimzel::MouseButton::Left;
+    }
+}
+
+bimzel::MouseButtons coreButtons(Qt::MouseButtons held)
+{
+    bimzel::MouseButtons buttons = 0;
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (held & button)
+            buttons |= bimzel::buttonBit(coreButton(button));
+    }
+    return buttons;
+}
+
 #ifdef BIMZEL_FAULT_SWITCH
 // Test builds only: lets a test make one handler fail while the event loop runs (BIMZEL_FAULT=tick fails the
 // first window's 50th tick).
-void InjectedFault(const char *where)
+void injectedFault(const char *where)
 {
     static int calls = 0;
     const char *wanted = std::getenv("BIMZEL_FAULT");
@@ -53,7 +76,7 @@ void InjectedFault(const char *where)
 
 } // namespace
 
-TForm1 *TForm1::Make(TForm1 **reference)
+TForm1 *TForm1::make(TForm1 **reference)
 {
     auto *form = new TForm1;
     if (reference)
@@ -71,7 +94,8 @@ TForm1 *TForm1::Make(TForm1 **reference)
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Image1(new PictureView(this)),
-      Timer1(new QTimer(this)), m_mover(WindowMover::For(this)), m_paintedByServer(X11Desktop::canPaintFromServer())
+      Timer1(new QTimer(this)), m_mover(std::make_unique<WindowMover>(this)),
+      m_paintedByServer(x11::canPaintFromServer())
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,15 +103,27 @@ TForm1::TForm1()
     if (m_paintedByServer)
         setAttribute(Qt::WA_PaintOnScreen);
     setWindowTitle(QStringLiteral("Bimzel Simulator"));
-    setFixedSize(150, 137);
+    setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
     Image1->setGeometry(rect());
+    Image1->setPaintsPicture(!m_paintedByServer);
+    connectImage1();
 
-    Timer1->setInterval(WindowMover::TickMilliseconds);
+    Timer1->setInterval(bimzel::TickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    TickPhase::SetEnabled(Timer1, true);
+    Metronome::setEnabled(Timer1, true);
 
-    connect(&X11Desktop::CompositorWatch::instance(), &X11Desktop::CompositorWatch::changed, this, &TForm1::Redress);
+    connect(&x11::CompositorWatch::instance(), &x11::CompositorWatch::changed, this, &TForm1::redress);
+}
+
+void TForm1::connectImage1()
+{
+    connect(Image1, &PictureView::aboutToPaint, this, &TForm1::dressWindow);
+    connect(Image1, &PictureView::mousePressed, this,
+            [this](Qt::MouseButton button, QPoint at) { Image1MouseDown(Image1, button, at); });
+    connect(Image1, &PictureView::mouseDoubleClicked, this, &TForm1::image1DoubleClick);
+    connect(Image1, &PictureView::mouseMoved, this, &TForm1::followPointer);
+    connect(Image1, &PictureView::mouseReleased, this, &TForm1::releasePointer);
 }
 
 TForm1::~TForm1()
@@ -97,25 +133,25 @@ TForm1::~TForm1()
 
 int TForm1::Left() const
 {
-    return m_mover->position().x();
+    return m_mover->position().x;
 }
 
 int TForm1::Top() const
 {
-    return m_mover->position().y();
+    return m_mover->position().y;
 }
 
-int TForm1::OpenCount()
+int TForm1::openCount()
 {
     return openWindows;
 }
 
 void TForm1::FormCreate(QObject *)
 {
-    dirX = 1;
-    dirY = 1;
-    bimzel::ScanCommandLine(CommandLineArguments(), FirstForm, [](int extraWindows) {
-        bimzel::EnsureRoomForWindows(OpenCount(), extraWindows);
+    m_logic.formCreate();
+    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
+        // The whole batch at once, so that a number far too large is refused before any window opens.
+        bimzel::ensureRoomForWindows(openCount(), extraWindows);
         const QScopedValueRollback opening(openingCommandLineWindows, true);
         for (int i = 0; i < extraWindows; ++i)
             Form1->NewBimzel(Form1->Image1);
@@ -129,147 +165,127 @@ void TForm1::Timer1Timer()
         return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
-        InjectedFault("tick");
+        injectedFault("tick");
 #endif
-    const bimzel::Motion next =
-        bimzel::NextMotion({Left(), Top(), dirX, dirY}, Width(), Height(), DesktopGeometry::DesktopRect());
-    dirX = next.dirX;
-    dirY = next.dirY;
-    MoveTo(next.Left, next.Top);
+    moveTo(m_logic.tick({Left(), Top()}, Width(), Height(), DesktopGeometry::desktopRect()));
 }
 
 void TForm1::NewBimzel(QObject *)
 {
-    bimzel::EnsureRoomForWindows(OpenCount(), 1);
-    TForm1 *form = Make();
-    bimzel::RandomSource &random = bimzel::ProcessRandomSource();
-    form->dirX = bimzel::RandomDirection(random);
-    form->dirY = bimzel::RandomDirection(random);
-    const bimzel::DesktopRect across = DesktopGeometry::DesktopRect();
-    const int left = bimzel::RandomPosition(across.Left, across.Right, Width(), random);
-    const bimzel::DesktopRect down = DesktopGeometry::DesktopRect();
-    const int top = bimzel::RandomPosition(down.Top, down.Bottom, Height(), random);
+    // The command line has made room for its whole batch already.
+    if (!openingCommandLineWindows)
+        bimzel::ensureRoomForWindows(openCount(), 1);
+    TForm1 *form = make();
+    const bimzel::Spawn spawn =
+        bimzel::spawnPlace(DesktopGeometry::desktopRect, Width(), Height(), bimzel::processRandomSource());
+    form->m_logic.dirX = spawn.dirX;
+    form->m_logic.dirY = spawn.dirY;
     // Placed before it is mapped, so it is first seen where it belongs rather than where the window manager
     // would have put it.
-    form->move(DesktopGeometry::ToolkitPosition({left, top}));
-    X11Desktop::skipTaskbar(form);
+    form->move(DesktopGeometry::toolkitPosition(spawn.position));
+    x11::skipTaskbar(form);
     // At start the first window is shown last and takes the focus. The windows asked for on the command line
     // would each take it only to hand it on at once, and the window manager works through every hand-over, for
     // minutes at thousands of windows, before it passes on the user's next click.
     form->setAttribute(Qt::WA_ShowWithoutActivating, openingCommandLineWindows);
-    ShowPacer::Show(form, !openingCommandLineWindows);
+    ShowPacer::show(form, !openingCommandLineWindows);
 }
 
 void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)
 {
-    TickPhase::SetEnabled(Timer1, false);
-    if (Button == Qt::RightButton) {
-        dirX = -dirX;
-        dirY = -dirY;
-    }
     // The window follows the pointer until this button is released; other windows keep their timers meanwhile.
-    if (!m_drag.active)
-        m_drag = {true, Button, Logical(globalPos) - QPoint(Left(), Top()), false};
+    m_logic.mouseDown(coreButton(Button), DesktopGeometry::logicalPosition(globalPos), {Left(), Top()});
+    applyTimer();
 }
 
 void TForm1::Image1MouseUp(QObject *, Qt::MouseButton)
 {
+    m_logic.mouseUp();
+    applyTimer();
+}
+
+void TForm1::image1DoubleClick(Qt::MouseButton button, QPoint globalPos)
+{
+    m_logic.doubleClick(coreButton(button), DesktopGeometry::logicalPosition(globalPos), {Left(), Top()});
+    applyTimer();
+}
+
+void TForm1::followPointer(QPoint globalPos, Qt::MouseButtons held)
+{
+    const bimzel::FormLogic::Follow follow =
+        m_logic.pointerMoved(DesktopGeometry::logicalPosition(globalPos), coreButtons(held));
+    if (follow.moveTo)
+        moveTo(*follow.moveTo);
+    endDrag(follow.end);
+}
+
+void TForm1::releasePointer(Qt::MouseButton button)
+{
+    endDrag(m_logic.released(coreButton(button)));
+}
+
+void TForm1::pointerLost()
+{
+    endDrag(m_logic.pointerLost());
+}
+
+void TForm1::endDrag(bimzel::FormLogic::DragEnd end)
+{
+    if (end.ended)
+        Image1MouseUp(Image1, Qt::LeftButton);
+    if (end.spawn)
+        NewBimzel(Image1);
+}
+
+void TForm1::applyTimer()
+{
     // A running timer is left alone: restarting it would delay the next step.
-    TickPhase::SetEnabled(Timer1, true);
+    Metronome::setEnabled(Timer1, m_logic.timerEnabled());
 }
 
-void TForm1::Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos)
+void TForm1::moveTo(bimzel::Point position)
 {
-    // The second press of a double-click counts twice, once as such and once as a plain press, so a right
-    // double-click reverses three times in all.
-    Image1MouseDown(Sender, Button, globalPos);
-    Image1MouseDown(Sender, Button, globalPos);
-    if (Button == Qt::LeftButton)
-        m_drag.spawnOnRelease = true;
+    m_mover->moveTo(position);
 }
 
-void TForm1::FollowPointer(QPoint globalPos, Qt::MouseButtons buttons)
-{
-    if (!m_drag.active)
-        return;
-    // The release went elsewhere, as when the window was away while the button came up.
-    if (!(buttons & m_drag.button)) {
-        PointerLost();
-        return;
-    }
-    const QPoint to = Logical(globalPos) - m_drag.grabOffset;
-    MoveTo(to.x(), to.y());
-}
-
-void TForm1::PointerLost()
-{
-    if (!m_drag.active)
-        return;
-    // Ends as a release would, but a double-click that never came to its release opens nothing.
-    m_drag = {};
-    Image1MouseUp(Image1, Qt::LeftButton);
-}
-
-QPoint TForm1::Logical(QPoint toolkit)
-{
-    const bimzel::Point p = DesktopGeometry::LogicalPosition(toolkit);
-    return {p.x, p.y};
-}
-
-void TForm1::ReleasePointer(QObject *Sender, Qt::MouseButton Button)
-{
-    if (!m_drag.active || Button != m_drag.button)
-        return;
-    const bool spawn = m_drag.spawnOnRelease;
-    m_drag = {};
-    Image1MouseUp(Sender, Qt::LeftButton);
-    if (spawn)
-        NewBimzel(Sender);
-}
-
-void TForm1::MoveTo(int left, int top)
-{
-    m_mover->moveTo({left, top});
-}
-
-void TForm1::DressWindow()
+void TForm1::dressWindow()
 {
     const qreal ratio = devicePixelRatioF();
-    ShowPicture(ratio);
-    const bool bounding = !X11Desktop::CompositorWatch::instance().running();
+    showPicture(ratio);
+    const bool bounding = !x11::CompositorWatch::instance().running();
     if (ratio == m_shapedRatio && bounding == m_shapedBounding)
         return;
-    X11Desktop::applyShape(this, SharedPicture::forClientArea(size(), ratio).opaqueRuns, bounding);
+    x11::applyShape(this, SharedPicture::forClientArea(size(), ratio).opaqueRuns, bounding);
     m_shapedRatio = ratio;
     m_shapedBounding = bounding;
 }
 
-void TForm1::ShowPicture(qreal devicePixelRatio)
+void TForm1::showPicture(qreal devicePixelRatio)
 {
     if (!m_paintedByServer || devicePixelRatio == m_pictureRatio)
         return;
-    X11Desktop::paintFromServer(this, SharedPicture::forClientArea(size(), devicePixelRatio).windowImage);
+    x11::paintFromServer(this, SharedPicture::forClientArea(size(), devicePixelRatio).windowImage);
     m_pictureRatio = devicePixelRatio;
 }
 
-void TForm1::Redress()
+void TForm1::redress()
 {
     if (m_shapedRatio == 0)
         return;
     m_shapedRatio = 0;
     m_pictureRatio = 0;
-    DressWindow();
+    dressWindow();
 }
 
 bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
     // so the shape set before mapping is set again once it has taken the window on.
-    if (X11Desktop::isMapNotify(eventType, message))
-        Redress();
+    if (x11::isMapNotify(eventType, message))
+        redress();
     // An unmapped window loses the pointer grab, and the release goes to whatever is under the pointer then.
-    if (X11Desktop::isUnmapNotify(eventType, message))
-        PointerLost();
+    if (x11::isUnmapNotify(eventType, message))
+        pointerLost();
     return QWidget::nativeEvent(eventType, message, result);
 }
 
@@ -281,15 +297,15 @@ QPaintEngine *TForm1::paintEngine() const
 void TForm1::showEvent(QShowEvent *event)
 {
     // Before the window is mapped, so that it is first seen with its picture and its shape.
-    DressWindow();
+    dressWindow();
     if (windowHandle())
-        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::Redress, Qt::UniqueConnection);
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
 }
 
 void TForm1::hideEvent(QHideEvent *event)
 {
-    PointerLost();
+    pointerLost();
     QWidget::hideEvent(event);
 }
 

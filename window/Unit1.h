@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Motion.h"
+#include "FormLogic.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -10,18 +10,20 @@ class PictureView;
 class QTimer;
 class WindowMover;
 
-// The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer.
+// The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer. What
+// its handlers decide is the core's (FormLogic); this carries it out on the toolkit's window.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Makes a window and runs its creation handler; `reference` is set before that handler runs and cleared again
     // if it fails, in which case the half-made window is destroyed and the error passed on.
-    static TForm1 *Make(TForm1 **reference = nullptr);
+    static TForm1 *make(TForm1 **reference = nullptr);
     ~TForm1() override;
 
-    static int OpenCount();
+    static int openCount();
 
-    // Where the window stands, as the program keeps it: the display server may be a move or two behind.
+    // Where the window stands, in logical units, as the program keeps it: the display server may be a move or
+    // two behind.
     int Left() const;
     int Top() const;
     int Width() const { return width(); }
@@ -36,19 +38,6 @@ public:
     void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
     void Image1MouseUp(QObject *Sender, Qt::MouseButton Button);
 
-    // The rest of a press: the second press of a double-click, the pointer following a drag, and its release.
-    void Image1DoubleClick(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
-    void FollowPointer(QPoint globalPos, Qt::MouseButtons buttons);
-    // The drag ends as if released when the window loses the pointer without seeing the release.
-    void PointerLost();
-    void ReleasePointer(QObject *Sender, Qt::MouseButton Button);
-
-    // Gives the window its picture and its click-through shape for the ratio it is shown at; cheap when nothing
-    // changed, so it is called before every paint.
-    void DressWindow();
-    // True when the display server draws the picture and the toolkit paints nothing.
-    bool PaintedByServer() const { return m_paintedByServer; }
-
     QPaintEngine *paintEngine() const override;
 
 protected:
@@ -59,22 +48,27 @@ protected:
 
 private:
     TForm1();
-    void MoveTo(int left, int top);
-    static QPoint Logical(QPoint toolkit);
-    void Redress();
-    void ShowPicture(qreal devicePixelRatio);
+    void connectImage1();
+    // The rest of a press: the second press of a double-click, the pointer following a drag, and its end.
+    void image1DoubleClick(Qt::MouseButton button, QPoint globalPos);
+    void followPointer(QPoint globalPos, Qt::MouseButtons held);
+    void releasePointer(Qt::MouseButton button);
+    void pointerLost();
+    void endDrag(bimzel::FormLogic::DragEnd end);
+    void applyTimer();
+    void moveTo(bimzel::Point position);
+
+    // Gives the window its picture and its click-through shape for the ratio it is shown at; cheap when nothing
+    // changed, so it is called before every paint.
+    void dressWindow();
+    void redress();
+    void showPicture(qreal devicePixelRatio);
 
     std::unique_ptr<WindowMover> m_mover;
-    int dirX = 0;
-    int dirY = 0;
+    // The direction pair dirX, dirY and what the handlers decide.
+    bimzel::FormLogic m_logic;
 
-    struct Drag {
-        bool active = false;
-        Qt::MouseButton button = Qt::NoButton;
-        QPoint grabOffset;
-        bool spawnOnRelease = false;
-    } m_drag;
-
+    // True when the display server draws the picture and the toolkit paints nothing.
     const bool m_paintedByServer;
     qreal m_pictureRatio = 0;
     qreal m_shapedRatio = 0;

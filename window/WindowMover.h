@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QPoint>
+#include "Geometry.h"
+
 #include <memory>
 
 class QWidget;
+namespace x11 {
+class X11Mover;
+}
 
-// Moves a top-level window and remembers where it is. On X11 at most one move per window, and a few hundred for
-// all windows together, are in flight to the X server and window manager: moves asked for meanwhile only update
-// the position the next request carries, so an overloaded desktop shows fewer updates at the same speed instead
-// of a growing queue.
+// Moves a top-level window in logical units and remembers where it is: through the X server where the program
+// runs on X11, through the toolkit elsewhere.
 class WindowMover {
 public:
-    // How often a moving window steps; about the floor a desktop's timers have always had.
-    static constexpr int TickMilliseconds = 10;
+    explicit WindowMover(QWidget *window);
+    ~WindowMover();
 
-    static std::unique_ptr<WindowMover> For(QWidget *window);
-    virtual ~WindowMover() = default;
+    // Where the window stands, as the program keeps it: the display server may be a move or two behind.
+    bimzel::Point position() const;
+    void moveTo(bimzel::Point position);
 
-    virtual QPoint position() const = 0;
-    virtual void moveTo(QPoint position) = 0;
+private:
+    QWidget *m_window;
+    std::unique_ptr<x11::X11Mover> m_x11;
 };

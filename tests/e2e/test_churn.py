@@ -16,9 +16,6 @@ class Churn(DesktopTestCase):
         alpha = PictureAlpha()
         self.solid = alpha.find(lambda a: a == 255, margin=3)
 
-    def first_window(self, windows):
-        return next(w for w in windows if "SKIP_TASKBAR" not in self.desktop.prop(w, "_NET_WM_STATE"))
-
     def aim(self, proc, window, rng):
         """Holds the program still and puts the pointer on an opaque pixel of the window; returns False when that
         pixel is off the screen. The caller lets the program go on."""
@@ -36,8 +33,7 @@ class Churn(DesktopTestCase):
     def managed(self):
         """The window manager's client list: on this desktop every client is one of the program's windows, and one
         property read is far cheaper than searching fifty windows."""
-        out = self.desktop.x(["xprop", "-root", "_NET_CLIENT_LIST"]).split("#")[-1]
-        return sorted(int(w, 16) for w in out.replace(",", " ").split())
+        return sorted(self.desktop.client_list())
 
     def expect_count(self, proc, count):
         self.assertIsNone(proc.poll(), "the program ended")
@@ -50,8 +46,8 @@ class Churn(DesktopTestCase):
         proc, (first,) = self.start()
         for _ in range(200):
             with d.frozen(proc):
-                while not self.aim(proc, first, rng):
-                    pass
+                wait_until(lambda: self.aim(proc, first, rng), 5, interval=0,
+                           message="an opaque pixel of the window on the screen")
                 d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
             windows = self.expect_count(proc, 2)
             spawned = next(w for w in windows if w != first)
@@ -64,7 +60,7 @@ class Churn(DesktopTestCase):
         d = self.desktop
         rng = random.Random(11)
         proc, windows = self.start("/count", "50", windows=50)
-        first = self.first_window(windows)
+        first = d.first_window(windows)
         expected = 50
         end = time.monotonic() + 60
         actions = 0

@@ -96,10 +96,6 @@ class CountTestCase(DesktopTestCase):
         self.assertRegex(lines[0], rf"^Exception {class_name} in module bimzel at (?!0{{8}})[0-9A-F]{{8}}\. "
                                    rf"{message_pattern}$")
 
-    def stacking(self):
-        out = self.desktop.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
-        return [int(w, 16) for w in out.replace(",", " ").split()]
-
 
 class WindowCount(CountTestCase):
     def test_count_option_opens_that_many_windows_in_all(self):
@@ -129,9 +125,9 @@ class WindowCount(CountTestCase):
         d = self.desktop
         proc = self.launch("/count", "5")
         windows = self.wait_steady(proc, 5)
-        (first,) = [w for w in windows if "_NET_WM_STATE_SKIP_TASKBAR" not in d.prop(w, "_NET_WM_STATE")]
+        first = d.first_window(windows)
         wait_until(lambda: d.active_window() == first, 5, message="the first window to be active")
-        order = [w for w in self.stacking() if w in windows]
+        order = [w for w in d.client_list(stacking=True) if w in windows]
         self.assertEqual(order[-1], first, f"stacking {[hex(w) for w in order]}, first window {first:#x}")
 
 
@@ -180,7 +176,7 @@ class StartupFailure(CountTestCase):
         start = {w: d.position(w) for w in windows}
         wait_until(lambda: all(d.position(w) != start[w] for w in windows), 3,
                    message="both windows to move while the box is up")
-        order = self.stacking()
+        order = d.client_list(stacking=True)
 
         code, err = self.dismiss(proc, box)
         self.assertEqual(code, 1)

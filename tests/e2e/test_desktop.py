@@ -64,6 +64,8 @@ class SideBySideScreens(DesktopTestCase):
     def test_windows_roam_every_screen_at_its_scale(self):
         # (environment, scale on the left, scale on the right): in device pixels, whatever the scales, the windows
         # come near the desktop's far edges (sampling misses a few steps) and never pass one by more than a step.
+        # A window keeps the size in pixels of the screen it opened on, so its extent is taken at the scale of
+        # the edge it turns at.
         cases = ((("QT_SCALE_FACTOR", "2"), 2, 2), (("QT_SCALE_FACTOR", "1.25"), 1.25, 1.25),
                  (("QT_SCREEN_SCALE_FACTORS", "L=1;R=2"), 1, 2))
         for (name, value), left_scale, right_scale in cases:
@@ -80,7 +82,7 @@ class SideBySideScreens(DesktopTestCase):
                     boxes = [g for gs in seen.values() for g in gs]
                     near = 10 * 5 * max(left_scale, right_scale)
                     return (min(x for x, _, _, _ in boxes) <= near and
-                            max(x + w for x, _, w, _ in boxes) >= 2304 - near and
+                            max(x for x, _, _, _ in boxes) + 150 * right_scale >= 2304 - near and
                             min(y for _, y, _, _ in boxes) <= near)
 
                 wait_until(far_edges_reached, 30, interval=0.01, message="windows at both far edges")
@@ -90,10 +92,10 @@ class SideBySideScreens(DesktopTestCase):
                     far_edges_reached()
                 boxes = [g for gs in seen.values() for g in gs]
                 self.assertGreaterEqual(min(x for x, _, _, _ in boxes), -5 * left_scale - 1)
-                self.assertLessEqual(max(x + w for x, _, w, _ in boxes), 2304 + 5 * right_scale + 1)
+                self.assertLessEqual(max(x for x, _, _, _ in boxes) + 150 * right_scale, 2304 + 5 * right_scale + 1)
                 self.assertGreaterEqual(min(y for _, y, _, _ in boxes), -5 * max(left_scale, right_scale) - 1)
                 if left_scale == right_scale:
-                    self.assertLessEqual(max(y + h for _, y, _, h in boxes), 1024 + 5 * left_scale + 1)
+                    self.assertLessEqual(max(y for _, y, _, _ in boxes) + 137 * left_scale, 1024 + 5 * left_scale + 1)
                 for w, gs in seen.items():
                     self.assertGreater(len({g[:2] for g in gs}), 3, f"window {w} stood still")
                 self.end(proc)

@@ -125,7 +125,7 @@ class Drag(AimingTestCase):
     def test_closing_a_window_during_a_drag(self):
         proc, windows = self.start("/count", "3", windows=3)
         d = self.desktop
-        first = self.first_window(windows)
+        first = self.desktop.first_window(windows)
         dragged, closed = [w for w in windows if w != first]
         spot = self.act_on(proc, dragged, "mousedown", 1, heading=True)
         start = self.held_position(dragged)

@@ -47,8 +47,7 @@ class DesktopChanges(DesktopTestCase):
         xterm = int(wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(),
                                10, message="the ordinary window")[0])
         d.xdotool("windowactivate", "--sync", xterm)
-        stacking = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
-        order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+        order = d.client_list(stacking=True)
         for window in windows:
             self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
             self.assertGreater(order.index(window), order.index(xterm))

@@ -121,14 +121,6 @@ class AimingTestCase(DesktopTestCase):
         self.assertEqual(len(ws), len(known) + count, "windows opened")
         return [w for w in ws if w not in known]
 
-    def skips_taskbar(self, window):
-        return "_NET_WM_STATE_SKIP_TASKBAR" in self.desktop.prop(window, "_NET_WM_STATE")
-
-    def first_window(self, windows):
-        """The first window: the only one with a taskbar entry (with /count it is not the oldest X window)."""
-        (first,) = [w for w in windows if not self.skips_taskbar(w)]
-        return first
-
     def moves_of(self, window, steps, watched=(), timeout=5):
         """Waits until `window` has moved `steps` steps away from where it is; fails if any `watched` window moves
         meanwhile. The moving window serves as a clock for 'nothing happens'."""
@@ -218,14 +210,14 @@ class DoubleClickSpawn(AimingTestCase):
         self.assertWhollyInside(log.wait_steps([second])[second][0])
         self.assertMoving(second)
         wait_until(lambda: d.active_window() == second, 5, message="the new window to be active")
-        self.assertTrue(self.skips_taskbar(second), "the new window has a taskbar entry")
-        self.assertFalse(self.skips_taskbar(first), "the first window lost its taskbar entry")
+        self.assertTrue(self.desktop.skips_taskbar(second), "the new window has a taskbar entry")
+        self.assertFalse(self.desktop.skips_taskbar(first), "the first window lost its taskbar entry")
 
         # The new window opens more in turn.
         self.act_on(proc, second, "click", "--repeat", 2, "--delay", 60, 1)
         (third,) = self.new_windows(proc, [first, second], first)
         self.assertWhollyInside(log.wait_steps([third])[third][0])
-        self.assertTrue(self.skips_taskbar(third))
+        self.assertTrue(self.desktop.skips_taskbar(third))
         self.assertMoving(third)
 
     def test_other_double_clicks_open_nothing(self):
@@ -244,7 +236,7 @@ class DoubleClickSpawn(AimingTestCase):
     def test_alt_f4_closes_a_spawned_window_and_closing_the_first_ends_the_program(self):
         d = self.desktop
         proc, windows = self.start("/count", "2", windows=2)
-        first = self.first_window(windows)
+        first = self.desktop.first_window(windows)
         self.act_on(proc, first, "click", "--repeat", 2, "--delay", 60, 1)
         (spawned,) = self.new_windows(proc, windows, first)
         wait_until(lambda: d.active_window() == spawned, 5, message="the new window to be active")
@@ -264,7 +256,7 @@ class DoubleClickSpawn(AimingTestCase):
         self.addCleanup(log.close)
         # 19 windows through the spawning code: all heading one way on an axis has a chance of 2 in 2^19.
         proc, windows = self.start("/count", "20", windows=20)
-        first = self.first_window(windows)
+        first = self.desktop.first_window(windows)
         spawned = [w for w in windows if w != first]
         paths = log.wait_steps(spawned)
         log.close()

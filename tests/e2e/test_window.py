@@ -17,13 +17,12 @@ class WindowLooks(DesktopTestCase):
         self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
         self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
         # One taskbar entry: the first window is not kept off the taskbar.
-        self.assertNotIn("SKIP_TASKBAR", d.prop(window, "_NET_WM_STATE"))
+        self.assertFalse(d.skips_taskbar(window))
 
         other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
         wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(), 10,
                    message="the ordinary window")
-        stacking = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
-        order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+        order = d.client_list(stacking=True)
         xterm = int(d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split()[0])
         self.assertGreater(order.index(window), order.index(xterm), "the picture window is below the terminal")
 

@@ -15,7 +15,16 @@ import unittest
 
 PROGRAM = os.environ.get("BIMZEL", "bimzel")
 XPROBE = os.environ.get("XPROBE", "xprobe")
-WINDOW_W, WINDOW_H = 150, 137
+
+
+def _tunable(name):
+    """A number the program is tuned by, read from the one header that holds them all."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core", "Tunables.h")
+    with open(header) as f:
+        return int(re.search(rf"\b{name} = (\d+);", f.read()).group(1))
+
+
+WINDOW_W, WINDOW_H = _tunable("WindowWidth"), _tunable("WindowHeight")
 
 
 def wait_until(predicate, timeout=5.0, interval=0.02, message="condition"):
@@ -145,6 +154,20 @@ class XDesktop:
 
     def prop(self, window, name):
         return self.x(["xprop", "-id", str(window), name])
+
+    def client_list(self, stacking=False):
+        """The window manager's managed windows, oldest first, or bottom to top with stacking."""
+        name = "_NET_CLIENT_LIST_STACKING" if stacking else "_NET_CLIENT_LIST"
+        out = self.x(["xprop", "-root", name]).split("#")[-1]
+        return [int(w, 16) for w in out.replace(",", " ").split()]
+
+    def skips_taskbar(self, window):
+        return "_NET_WM_STATE_SKIP_TASKBAR" in self.prop(window, "_NET_WM_STATE")
+
+    def first_window(self, windows):
+        """The program's first window: the only one with a taskbar entry (with /count it is not the oldest)."""
+        (first,) = [w for w in windows if not self.skips_taskbar(w)]
+        return first
 
     def active_window(self):
         out = self.x(["xdotool", "getactivewindow"]).strip()

@@ -1,8 +1,8 @@
 // libFuzzer target: bimzel::StrToInt against a second, plainly written model of the same rules. Any disagreement
 // in the outcome, the value or the error message traps.
 
-#include "app/Exception.h"
-#include "app/IntConversion.h"
+#include "Exception.h"
+#include "IntConversion.h"
 
 #include <algorithm>
 #include <cstdint>

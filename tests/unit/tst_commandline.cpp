@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
-#include "app/Exception.h"
+#include "CommandLine.h"
+#include "Exception.h"
 
 #include <QTest>
 
@@ -55,7 +55,7 @@ void TestCommandLine::scan()
     QFETCH(bool, firstFormAfter);
     bool firstForm = true;
     QList<int> seen;
-    bimzel::ScanCommandLine(Arguments(arguments), firstForm, [&](int extra) { seen.append(extra); });
+    bimzel::scanCommandLine(Arguments(arguments), firstForm, [&](int extra) { seen.append(extra); });
     QCOMPARE(seen, spawns);
     QCOMPARE(firstForm, firstFormAfter);
 }
@@ -83,7 +83,7 @@ void TestCommandLine::notAnInteger()
     bool firstForm = true;
     QList<int> seen;
     try {
-        bimzel::ScanCommandLine(Arguments(arguments), firstForm, [&](int extra) { seen.append(extra); });
+        bimzel::scanCommandLine(Arguments(arguments), firstForm, [&](int extra) { seen.append(extra); });
         QFAIL("no error");
     } catch (const bimzel::EConvertError &error) {
         QCOMPARE(QString::fromStdString(error.what()), message);
@@ -97,8 +97,8 @@ void TestCommandLine::readOnlyOnce()
     bool firstForm = true;
     int calls = 0;
     const auto arguments = Arguments({"/count", "3"});
-    bimzel::ScanCommandLine(arguments, firstForm, [&](int) { ++calls; });
-    bimzel::ScanCommandLine(arguments, firstForm, [&](int) { ++calls; });
+    bimzel::scanCommandLine(arguments, firstForm, [&](int) { ++calls; });
+    bimzel::scanCommandLine(arguments, firstForm, [&](int) { ++calls; });
     QCOMPARE(calls, 1);
 }
 

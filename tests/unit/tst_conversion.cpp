@@ -1,8 +1,9 @@
-#include "app/Exception.h"
-#include "app/IntConversion.h"
-#include "app/StartupError.h"
+#include "Exception.h"
+#include "IntConversion.h"
+#include "StartupError.h"
 
 #include <QTest>
+#include <cstdint>
 
 class TestConversion : public QObject {
     Q_OBJECT
@@ -100,10 +101,11 @@ void TestConversion::raisedFromRealCode()
         bimzel::StrToInt("abc");
         QFAIL("converted");
     } catch (const bimzel::EConvertError &error) {
-        QVERIFY(error.raiseAddress() != nullptr);
-        // Within this executable, and not at its very start.
-        QVERIFY(bimzel::ModuleOffset(error.raiseAddress()) > 0x1000);
-        QCOMPARE(bimzel::ModuleOffset(error.raiseAddress()), bimzel::ModuleOffset(error.raiseAddress()));
+        // Within the conversion itself: the box names the code that refused the text, not the code that reports it.
+        const auto raised = reinterpret_cast<std::uintptr_t>(error.raiseAddress());
+        const auto conversion = reinterpret_cast<std::uintptr_t>(&bimzel::StrToInt);
+        QVERIFY(raised > conversion);
+        QVERIFY(raised < conversion + 4096);
     }
 }
 
@@ -124,9 +126,9 @@ void TestConversion::startupErrorText()
 {
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, expected);
-    const std::string text = bimzel::StartupErrorText("EConvertError", "bimzel", 0x1A2BC, message.toStdString());
+    const std::string text = bimzel::startupErrorText("EConvertError", "bimzel", 0x1A2BC, message.toStdString());
     QCOMPARE(QByteArray::fromStdString(text), expected);
-    QCOMPARE(bimzel::OneLine(text), std::string(expected.replace("\r\n", " ").trimmed().constData()));
+    QCOMPARE(bimzel::oneLine(text), std::string(expected.replace("\r\n", " ").trimmed().constData()));
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

@@ -1,4 +1,4 @@
-#include "window/Desktop.h"
+#include "DesktopLayout.h"
 
 #include <QTest>
 

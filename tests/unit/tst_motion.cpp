@@ -1,5 +1,5 @@
-#include "window/Desktop.h"
-#include "window/Motion.h"
+#include "DesktopLayout.h"
+#include "Motion.h"
 
 #include <QTest>
 
@@ -25,7 +25,7 @@ void TestMotion::step_data()
     QTest::addColumn<int>("dirY");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::addColumn<QRectF>("desktop");      // left, top, right, bottom packed as x, y, width, height
+    QTest::addColumn<QRectF>("desktop");      // its right and bottom edges are x + width and y + height
     QTest::addColumn<QList<int>>("expected"); // left, top, dirX, dirY
 
     const QRectF hd(0, 0, 1920, 1080);
@@ -68,7 +68,7 @@ void TestMotion::step()
 
     const DesktopRect rect{float(desktop.left()), float(desktop.top()), float(desktop.right()),
                            float(desktop.bottom())};
-    const Motion next = bimzel::NextMotion({left, top, dirX, dirY}, width, height, rect);
+    const Motion next = bimzel::nextMotion({left, top, dirX, dirY}, width, height, rect);
     QCOMPARE((QList<int>{next.Left, next.Top, next.dirX, next.dirY}), expected);
 }
 
@@ -79,7 +79,7 @@ void TestMotion::wideWindowDriftsLeft()
     const DesktopRect narrow{0, 0, 100, 1000};
     Motion m{-10, 100, 1, 1};
     for (int tick = 0; tick < 8; ++tick) {
-        m = bimzel::NextMotion(m, 150, 137, narrow);
+        m = bimzel::nextMotion(m, 150, 137, narrow);
         QCOMPARE(m.dirX, -1);
     }
     QCOMPARE(m.Left, -10 + 5 - 7 * 5);
@@ -89,11 +89,11 @@ void TestMotion::droppedOutsideWalksBack()
 {
     const DesktopRect hd{0, 0, 1920, 1080};
     Motion m{2500, 300, 1, 1};
-    m = bimzel::NextMotion(m, 150, 137, hd);
+    m = bimzel::nextMotion(m, 150, 137, hd);
     QCOMPARE(m.dirX, -1);
     int ticks = 1;
     while (m.Left + 150 > 1920) {
-        m = bimzel::NextMotion(m, 150, 137, hd);
+        m = bimzel::nextMotion(m, 150, 137, hd);
         QCOMPARE(m.dirX, -1);
         ++ticks;
     }
@@ -127,7 +127,7 @@ void TestMotion::desktopOfScreens()
     std::vector<bimzel::ScreenPixels> pixels;
     for (qsizetype i = 0; i + 3 < screens.size(); i += 4)
         pixels.push_back({screens[i], screens[i + 1], screens[i + 2], screens[i + 3], scale});
-    const DesktopRect rect = bimzel::DesktopRectOf(pixels);
+    const DesktopRect rect = bimzel::DesktopLayout(pixels).rect();
     QCOMPARE((QList<float>{rect.Left, rect.Top, rect.Right, rect.Bottom}), expected);
 }
 

@@ -15,10 +15,11 @@ private slots:
 
 void PictureTest::readyMadeSparesTheDecode()
 {
+    const int decodedBefore = SharedPicture::decodeCount();
     const QImage fitted = SharedPicture::fittedImage({150, 137}, 1);
     QCOMPARE(fitted.size(), QSize(150, 126));
     QCOMPARE(fitted.format(), QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(SharedPicture::decodeCount(), 0);
+    QCOMPARE(SharedPicture::decodeCount(), decodedBefore);
 }
 
 void PictureTest::readyMadeMatchesRunTimeFit_data()
@@ -45,6 +46,7 @@ void PictureTest::otherRatiosFitFromThePicture()
     const QRect target = SharedPicture::fittedDeviceRect(SharedPicture::original().size(), {150, 137}, 1.75);
     QCOMPARE(fitted.size(), target.size());
     QVERIFY(fitted == SharedPicture::fit(SharedPicture::original(), {150, 137}, 1.75));
+    // Once per process, however often and in whichever order it is asked for.
     QCOMPARE(SharedPicture::decodeCount(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "window/Placement.h"
+#include "Placement.h"
 
 #include <QTest>
 #include <set>
@@ -36,7 +36,7 @@ void TestPlacement::roundHalfEven()
 {
     QFETCH(double, value);
     QFETCH(int, expected);
-    QCOMPARE(bimzel::RoundHalfEven(value), expected);
+    QCOMPARE(bimzel::roundHalfEven(value), expected);
 }
 
 void TestPlacement::randomBetween_data()
@@ -63,7 +63,7 @@ void TestPlacement::randomBetween()
     int seenLowest = highest;
     int seenHighest = lowest;
     for (int i = 0; i < 2000; ++i) {
-        const int value = bimzel::RandomBetween(a, b, random);
+        const int value = bimzel::randomBetween(a, b, random);
         QVERIFY2(value >= lowest && value <= highest, qPrintable(QString::number(value)));
         seenLowest = std::min(seenLowest, value);
         seenHighest = std::max(seenHighest, value);
@@ -96,7 +96,7 @@ void TestPlacement::position()
     RandomSource random(99);
     std::set<int> seen;
     for (int i = 0; i < 20000; ++i) {
-        const int value = bimzel::RandomPosition(low, high, extent, random);
+        const int value = bimzel::randomPosition(low, high, extent, random);
         QVERIFY2(value >= lowest && value <= highest, qPrintable(QString::number(value)));
         seen.insert(value);
     }
@@ -109,8 +109,8 @@ void TestPlacement::allFourDirections()
     RandomSource random(2024);
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < 100; ++i) {
-        const int dirX = bimzel::RandomDirection(random);
-        const int dirY = bimzel::RandomDirection(random);
+        const int dirX = bimzel::randomDirection(random);
+        const int dirY = bimzel::randomDirection(random);
         QVERIFY(dirX == 1 || dirX == -1);
         QVERIFY(dirY == 1 || dirY == -1);
         seen.insert({dirX, dirY});

@@ -1,10 +1,11 @@
 // The command-line scan on seeded random argument lists, against a plain model written here. Every number is made
 // from a value the generator chose, so what it converts to is known without converting it.
 
-#include "app/CommandLine.h"
-#include "app/Exception.h"
-#include "app/IntConversion.h"
-#include "window/WindowLimit.h"
+#include "CommandLine.h"
+#include "Exception.h"
+#include "IntConversion.h"
+#include "Tunables.h"
+#include "WindowLimit.h"
 
 #include <QTest>
 
@@ -235,8 +236,8 @@ Outcome Scan(const std::vector<Argument> &arguments, bool &firstForm)
     Outcome outcome;
     int open = 1;
     try {
-        bimzel::ScanCommandLine(texts, firstForm, [&](int extra) {
-            bimzel::EnsureRoomForWindows(open, extra);
+        bimzel::scanCommandLine(texts, firstForm, [&](int extra) {
+            bimzel::ensureRoomForWindows(open, extra);
             open += extra;
             outcome.spawns.push_back(extra);
         });

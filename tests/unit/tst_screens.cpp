@@ -1,4 +1,4 @@
-#include "window/DesktopGeometry.h"
+#include "DesktopGeometry.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -34,11 +34,11 @@ QByteArray Screen(const char *name, int x, int y, int width, int height)
 int Measure(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    const bimzel::DesktopRect rect = DesktopGeometry::DesktopRect();
+    const bimzel::DesktopRect rect = DesktopGeometry::desktopRect();
     QTextStream out(stdout);
     out << rect.Left << ' ' << rect.Top << ' ' << rect.Right << ' ' << rect.Bottom;
     for (const QScreen *screen : QGuiApplication::screens()) {
-        const bimzel::Point p = DesktopGeometry::LogicalPosition(screen->geometry().center());
+        const bimzel::Point p = DesktopGeometry::logicalPosition(screen->geometry().center());
         out << ' ' << p.x << ' ' << p.y;
     }
     out << '\n';

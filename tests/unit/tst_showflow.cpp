@@ -1,4 +1,4 @@
-#include "window/ShowFlow.h"
+#include "ShowFlow.h"
 
 #include <QTest>
 #include <numeric>
@@ -33,7 +33,7 @@ void TestShowFlow::oneWindowIsShownAtOnce()
 
 void TestShowFlow::burstIsShownAsWindowsAreMapped()
 {
-    constexpr int Untaken = int(Flow::MaxUntaken);
+    constexpr int Untaken = int(bimzel::MaxUntakenShows);
     constexpr int Burst = 2 * Untaken + 40;
     Flow flow;
     for (int window = 0; window < Burst; ++window)
@@ -47,13 +47,13 @@ void TestShowFlow::burstIsShownAsWindowsAreMapped()
     mapped.insert({0, 1, 2, 3, 4});
     QCOMPARE(flow.next(10, taken), Range(Untaken, Untaken + 5));
     // Windows the manager never maps are given up in time and no longer hold up the rest.
-    QCOMPARE(flow.next(Flow::GiveUpMs - 1, taken), std::vector<int>{});
-    QCOMPARE(flow.next(Flow::GiveUpMs, taken), Range(Untaken + 5, 2 * Untaken));
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs - 1, taken), std::vector<int>{});
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs, taken), Range(Untaken + 5, 2 * Untaken));
     for (int window = 0; window < Burst; ++window)
         mapped.insert(window);
-    QCOMPARE(flow.next(Flow::GiveUpMs + 10, taken), Range(2 * Untaken, Burst));
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 10, taken), Range(2 * Untaken, Burst));
     QVERIFY(!flow.idle());
-    QCOMPARE(flow.next(Flow::GiveUpMs + 20, taken), std::vector<int>{});
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 20, taken), std::vector<int>{});
     QVERIFY(flow.idle());
 }
 

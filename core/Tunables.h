@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every number the program is tuned by. The build and the tests read them from here too.
+namespace bimzel {
+
+// A window's client area, in logical units.
+inline constexpr int WindowWidth = 150;
+inline constexpr int WindowHeight = 137;
+
+// Each tick moves a window this far on each axis, in logical units.
+inline constexpr int StepUnits = 5;
+// How often a moving window steps: about the floor a desktop's timers have always had.
+inline constexpr int TickMilliseconds = 10;
+
+// Beyond this many open windows the desktop, not the program, would be the first to give way.
+inline constexpr int MaxOpenWindows = 10000;
+
+// Moves in flight to the window manager for all windows together. It takes them in turn, and the user's clicks,
+// which it passes on, wait behind all of them.
+inline constexpr int MaxMovesInFlight = 512;
+// How long nobody may answer a move before one is asked again, at first and at the most.
+inline constexpr std::int64_t FirstPatienceMs = 1000;
+inline constexpr std::int64_t LongestPatienceMs = 16000;
+// Answers that overtake a request are taken seriously only after this long, in case of a small reordering.
+inline constexpr std::int64_t OvertakenAfterMs = 250;
+// Earlier requests of one window remembered, so that their late answers are not taken for moves by others.
+inline constexpr std::size_t MaxSupersededMoves = 16;
+
+// Windows shown and not yet mapped by the window manager: enough that it never waits for windows to map, few
+// enough that a click queued behind them waits seconds, not minutes, at thousands of windows.
+inline constexpr std::size_t MaxUntakenShows = 128;
+// A manager that never maps a window (none running, or one that keeps it hidden) must not hold up the rest.
+inline constexpr std::int64_t ShowGiveUpMs = 2000;
+
+} // namespace bimzel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+// The toolkit's own connection to the X server, or null when the program does not run on X11.
+namespace x11 {
+
+xcb_connection_t *connection();
+xcb_window_t rootWindow();
+xcb_atom_t atom(const char *name);
+
+} // namespace x11

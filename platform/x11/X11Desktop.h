@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+// What the program needs from an X11 desktop that the toolkit does not offer: per-pixel input and bounding
+// shapes, the taskbar hint, a picture drawn by the server. Every call is a no-op on other platforms.
+namespace x11 {
+
+// Keeps a window that is about to be shown off the taskbar.
+void skipTaskbar(QWidget *window);
+
+// True when windows can be drawn by the X server from a shared picture: an X11 display with 32-bit visuals,
+// which translucent windows get.
+bool canPaintFromServer();
+
+// Lets the X server draw the window from one copy of the image that it keeps for every window of this size, so
+// neither the program nor the server holds a picture per window and no repaint involves the program. Only for
+// windows that canPaintFromServer() allows.
+void paintFromServer(QWidget *window, const QImage &image);
+
+// Shapes the window to the given device-pixel rectangles: input always; the drawn outline too when requested.
+void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);
+
+// True for the notice that the window has been mapped: by then the window manager has taken it on.
+bool isMapNotify(const QByteArray &eventType, void *message);
+// True for the notice that the window has been unmapped, which also ends any pointer grab it had.
+bool isUnmapNotify(const QByteArray &eventType, void *message);
+
+} // namespace x11

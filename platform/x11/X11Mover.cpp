@@ -1,0 +1,135 @@
+#include "X11Mover.h"
+
+#include "AnswerHub.h"
+#include "CrossingFilter.h"
+#include "Tunables.h"
+#include "X11Connection.h"
+
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+
+namespace x11 {
+
+std::unique_ptr<X11Mover> X11Mover::forWindow(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return nullptr;
+    static const bool filtering = [] {
+        CrossingFilter::install([](std::uint32_t id) { return AnswerHub::instance().owns(id); });
+        return true;
+    }();
+    Q_UNUSED(filtering);
+    return std::make_unique<X11Mover>(window, c);
+}
+
+X11Mover::X11Mover(QWidget *window, xcb_connection_t *connection) : m_window(window), m_connection(connection) {}
+
+X11Mover::~X11Mover()
+{
+    setInFlight(false);
+    if (m_id)
+        AnswerHub::instance().remove(m_id, this);
+}
+
+void X11Mover::moveTo(QPoint position)
+{
+    if (!m_id)
+        takeOver();
+    m_position = position;
+    AnswerHub &hub = AnswerHub::instance();
+    if (!m_inFlight) {
+        if (hub.mayStartMove(this))
+            send();
+        return;
+    }
+    // A request that was never answered (the window manager may drop one) must not stop the window for good.
+    if (hub.log().lost(m_pending, hub.now())) {
+        hub.log().givenUp(m_pending, hub.now());
+        send();
+    }
+}
+
+bool X11Mover::configured(QPoint position, QSize size, bool synthetic)
+{
+    const qreal ratio = m_window->devicePixelRatioF();
+    const bool resized = size.width() != std::lround(m_window->width() * ratio) ||
+                         size.height() != std::lround(m_window->height() * ratio);
+    // Under a window manager the window sits in a frame; only the manager's synthetic notices give the position
+    // on the screen.
+    const bool handled = !(m_reparented && !synthetic) ? answered(position) : true;
+    return handled && !resized;
+}
+
+bool X11Mover::answered(QPoint position)
+{
+    AnswerHub &hub = AnswerHub::instance();
+    if (m_inFlight && position == m_sent) {
+        hub.log().answer(m_pending.number, hub.now());
+        setInFlight(false);
+        m_superseded.clear();
+        if (m_position != m_sent)
+            hub.sendLater(this);
+        return true;
+    }
+    // The late answer to a request given up as lost and sent again since: not a move by anyone else.
+    if (m_inFlight && m_superseded.removeOne(position)) {
+        hub.log().answer(0, hub.now());
+        return true;
+    }
+    // Moved by someone else: the window manager, a screen change. From now on that is where it is.
+    setInFlight(false);
+    m_superseded.clear();
+    m_position = position;
+    return true;
+}
+
+void X11Mover::reparented(bool toRoot)
+{
+    m_reparented = !toRoot;
+    // A window manager that lets go of the window, as when it ends, takes the moves it had not carried out with it.
+    if (m_inFlight)
+        send();
+}
+
+void X11Mover::sendNewest()
+{
+    if (!m_inFlight && m_position != m_sent)
+        send();
+}
+
+void X11Mover::takeOver()
+{
+    m_id = xcb_window_t(m_window->winId());
+    auto *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_id), nullptr);
+    if (tree) {
+        reparented(tree->parent == tree->root);
+        std::free(tree);
+    }
+    AnswerHub::instance().add(m_id, this);
+}
+
+// The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.
+void X11Mover::setInFlight(bool inFlight)
+{
+    if (inFlight != m_inFlight)
+        inFlight ? AnswerHub::instance().moveStarted() : AnswerHub::instance().moveEnded();
+    m_inFlight = inFlight;
+}
+
+void X11Mover::send()
+{
+    // Sent again before an answer came: the earlier request may still be answered.
+    if (m_inFlight && std::size_t(m_superseded.size()) < bimzel::MaxSupersededMoves)
+        m_superseded.append(m_sent);
+    m_sent = m_position;
+    const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
+    xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    AnswerHub &hub = AnswerHub::instance();
+    hub.flushSoon();
+    m_pending = hub.log().send(hub.now());
+    setInFlight(true);
+}
+
+} // namespace x11
