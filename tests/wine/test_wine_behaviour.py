@@ -26,7 +26,7 @@ class MotionUnderWine(WineTestCase):
                 proc, window = self.start()
                 try:
                     _, _, w, h = d.geometry(window)
-                    samples = d.track(window, 1.8)
+                    samples = d.track(window, 2.5)
                 finally:
                     self.end(proc)
                     self.prefix.stop()
@@ -106,6 +106,13 @@ class AimingTestCase(WineTestCase):
 
         return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
 
+    def activate(self, window):
+        """Gives the window the focus, so that keys go to it: openbox may hand a window activated by request
+        back to the one that had it."""
+        d = self.desktop
+        wait_until(lambda: d.xdotool("windowactivate", "--sync", window) is not None and d.active_window() == window,
+                   10, interval=0.2, message="the window to take the focus")
+
     def skips_taskbar(self, window):
         return "_NET_WM_STATE_SKIP_TASKBAR" in self.desktop.prop(window, "_NET_WM_STATE")
 
@@ -157,12 +164,14 @@ class CommandLineUnderWine(AimingTestCase):
             self.assertMoving(w)
 
         spawned = [w for w in windows if w != first]
-        d.xdotool("windowactivate", "--sync", spawned[0], "key", "alt+F4")
+        self.activate(spawned[0])
+        d.xdotool("key", "alt+F4")
         self.assertEqual(self.wait_windows(2, timeout=10), sorted([first, spawned[1]]))
         self.assertIsNone(proc.poll())
         self.assertMoving(first)
 
-        d.xdotool("windowactivate", "--sync", first, "key", "alt+F4")
+        self.activate(first)
+        d.xdotool("key", "alt+F4")
         self.assertEqual(proc.wait(15), 0)
         self.assertEqual(self.windows(), [])
 
