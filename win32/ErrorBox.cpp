@@ -1,20 +1,14 @@
 #include "ErrorBox.h"
 
+#include "Text.h"
+
 #include <windows.h>
+
+#include <map>
 
 namespace {
 
-std::string utf8(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    const int wide = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, result.data(), length, nullptr, nullptr);
-    return result;
-}
+const UINT showPendingError = WM_APP;
 
 // A GUI program has no stderr unless its starter handed one over; then the message goes there too, one line.
 void writeToStdErr(const std::wstring &message)
@@ -30,6 +24,39 @@ void writeToStdErr(const std::wstring &message)
     WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// Failures waiting for their box or shown in one, by source.
+std::map<const void *, std::wstring> pending;
+
+LRESULT CALLBACK reporterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != showPendingError)
+        return DefWindowProcW(window, message, wParam, lParam);
+    const auto *source = reinterpret_cast<const void *>(lParam);
+    const auto found = pending.find(source);
+    if (found != pending.end()) {
+        showError(found->second);
+        pending.erase(source);
+    }
+    return 0;
+}
+
+// A message-only window of its own: the failing window may be gone by the time its box is due.
+HWND reporter()
+{
+    static const HWND window = [] {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = reporterProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = L"BimzelErrorReporter";
+        RegisterClassExW(&windowClass);
+        return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                               nullptr);
+    }();
+    return window;
+}
+
 } // namespace
 
 void showError(const std::wstring &message)
@@ -39,9 +66,21 @@ void showError(const std::wstring &message)
     MessageBoxW(GetActiveWindow(), message.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
-int showStartupError(const std::wstring &message)
+void reportError(const void *source, const std::wstring &message)
 {
-    writeToStdErr(message);
-    MessageBoxW(nullptr, message.c_str(), L"Application Error", MB_ICONERROR | MB_OK | MB_TASKMODAL);
+    if (pending.count(source))
+        return;
+    const HWND window = reporter();
+    if (!window || !PostMessageW(window, showPendingError, 0, reinterpret_cast<LPARAM>(source))) {
+        showError(message); // no way to wait: at once rather than never
+        return;
+    }
+    pending.emplace(source, message);
+}
+
+int showStartupError(const std::wstring &boxText, const std::wstring &line)
+{
+    writeToStdErr(line);
+    MessageBoxW(nullptr, boxText.c_str(), L"Application Error", MB_ICONERROR | MB_OK | MB_TASKMODAL);
     return 1;
 }

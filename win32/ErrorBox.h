@@ -6,6 +6,11 @@
 // process has one (started from a script with stderr redirected, say).
 void showError(const std::wstring &message);
 
-// The box for a failure before the program could run: "Application Error", task-modal, the same text on
-// stderr. Returns the exit code the program ends with.
-int showStartupError(const std::wstring &message);
+// A handler failed while the message loop runs. The box opens once that handler has returned, so that a timer
+// that failed keeps ticking meanwhile; while one box for a source is pending or open, its further failures
+// open none.
+void reportError(const void *source, const std::wstring &message);
+
+// The box for a failure before the program could run: "Application Error", task-modal, and the line for stderr.
+// Returns the exit code the program ends with.
+int showStartupError(const std::wstring &boxText, const std::wstring &line);

@@ -32,3 +32,8 @@ ModuleAddress moduleAddressOf(const void *address)
         return {{}, value};
     return {fileName(module), value - reinterpret_cast<std::uintptr_t>(module)};
 }
+
+std::wstring programFileName()
+{
+    return fileName(nullptr);
+}

@@ -11,3 +11,6 @@ struct ModuleAddress {
 };
 
 ModuleAddress moduleAddressOf(const void *address);
+
+// The file name of the program itself, no folder.
+std::wstring programFileName();

@@ -1,35 +1,84 @@
 #include "Unit1.h"
 
+#include "CommandLine.h"
 #include "ErrorBox.h"
+#include "Exception.h"
+#include "ScreenLayout.h"
+#include "Text.h"
 #include "Win32Error.h"
+#include "WindowLimit.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <exception>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+#ifdef BIMZEL_FAULT_SWITCH
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#endif
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
 
 TForm1 *Form1 = nullptr;
+bool FirstForm = true;
 
 namespace {
 
 const wchar_t className[] = L"TForm1";
 const wchar_t title[] = L"Bimzel Simulator";
 
-POINT pointOf(LPARAM lParam)
+std::unordered_set<TForm1 *> openForms;
+
+std::vector<std::string> commandLineArguments()
 {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR *argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv)
+        Win32Error::throwLast(L"Reading the command line");
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(utf8(argv[i]));
+    LocalFree(argv);
+    return arguments;
 }
 
-std::wstring widen(const char *text)
+// Where the pointer was when the message was posted, rather than where it is now or where the window was.
+bimzel::Point messagePointer()
 {
-    std::wstring result;
-    for (; *text; ++text)
-        result += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    return result;
+    const DWORD at = GetMessagePos();
+    return screens::toLogical({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
 }
+
+bimzel::MouseButtons heldButtons(WPARAM keys)
+{
+    bimzel::MouseButtons held = 0;
+    if (keys & MK_LBUTTON)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Left);
+    if (keys & MK_RBUTTON)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Right);
+    if (keys & MK_MBUTTON)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Middle);
+    return held;
+}
+
+#ifdef BIMZEL_FAULT_SWITCH
+// Test builds only: lets a test make one handler fail while the message loop runs (BIMZEL_FAULT=tick fails the
+// first window's 50th tick).
+void injectedFault(const char *where)
+{
+    static int calls = 0;
+    const char *wanted = std::getenv("BIMZEL_FAULT");
+    if (wanted && std::strcmp(wanted, where) == 0 && ++calls == 50)
+        throw std::runtime_error(std::string("Injected fault in a ") + where);
+}
+#endif
 
 } // namespace
 
@@ -51,42 +100,82 @@ void TForm1::registerClass(HINSTANCE instance)
         Win32Error::throwLast(L"Registering the window class");
 }
 
-TForm1::TForm1(HINSTANCE instance, Picture &picture, bool firstForm, POINT position)
-    : FirstForm(firstForm), picture_(picture)
+TForm1 *TForm1::make(HINSTANCE instance, Picture &picture, bool first, TForm1 **reference)
 {
-    const DWORD exStyle = WS_EX_LAYERED | WS_EX_TOPMOST | (FirstForm ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
-    // Sized for 96 DPI here; FormCreate sizes it for the DPI it turns out to have.
-    if (!CreateWindowExW(exStyle, className, title, WS_POPUP, position.x, position.y, clientSize.cx, clientSize.cy,
-                         nullptr, nullptr, instance, this))
-        Win32Error::throwLast(L"Creating a window");
+    std::unique_ptr<TForm1, void (*)(TForm1 *)> owner(new TForm1(instance, picture, first),
+                                                      [](TForm1 *form) { delete form; });
+    TForm1 *form = owner.get();
+    form->createWindow();
+    // From here on the window owns the form: destroying it deletes the form.
+    form->m_ownedByWindow = true;
+    owner.release();
+    if (reference)
+        *reference = form;
     try {
-        FormCreate();
+        form->dressWindow();
+        form->FormCreate();
     } catch (...) {
-        DestroyWindow(window_);
+        if (reference)
+            *reference = nullptr;
+        DestroyWindow(form->m_window);
         throw;
     }
-    if (FirstForm)
-        Form1 = this;
+    return form;
+}
+
+int TForm1::openCount()
+{
+    return static_cast<int>(openForms.size());
+}
+
+void TForm1::destroyAll()
+{
+    const std::vector<TForm1 *> forms(openForms.begin(), openForms.end());
+    for (TForm1 *form : forms)
+        DestroyWindow(form->m_window);
+}
+
+TForm1::TForm1(HINSTANCE instance, Picture &picture, bool first)
+    : m_first(first), m_instance(instance), m_picture(picture)
+{
+}
+
+void TForm1::createWindow()
+{
+    const DWORD exStyle = WS_EX_LAYERED | WS_EX_TOPMOST | (m_first ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
+    // Sized for 96 DPI here, then for the DPI it turns out to have.
+    if (!CreateWindowExW(exStyle, className, title, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr,
+                         nullptr, m_instance, this))
+        Win32Error::throwLast(L"Creating a window");
+    openForms.insert(this);
+}
+
+void TForm1::dressWindow()
+{
+    RECT placed{};
+    GetWindowRect(m_window, &placed);
+    m_position = screens::toLogical({placed.left, placed.top});
+    showAtDpi(dpi::forWindow(m_window));
+    switchTimer(true);
 }
 
 TForm1::~TForm1()
 {
+    openForms.erase(this);
     if (Form1 == this)
         Form1 = nullptr;
-    if (window_)
-        DestroyWindow(window_);
 }
 
 void TForm1::show()
 {
-    ShowWindow(window_, SW_SHOW);
+    ShowWindow(m_window, SW_SHOW);
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto *form = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        form->window_ = window;
+        form->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -94,16 +183,18 @@ LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LP
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->window_ = nullptr;
+        form->m_window = nullptr;
+        if (form->m_ownedByWindow)
+            delete form;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    // No exception may cross the system's frames back into the message loop.
+    // No exception may cross the system's frames back into the message loop. The form may be gone by now.
     try {
         return form->handleMessage(message, wParam, lParam);
     } catch (const Win32Error &error) {
-        showError(error.message());
+        reportError(window, error.message());
     } catch (const std::exception &error) {
-        showError(widen(error.what()));
+        reportError(window, wide(error.what()));
     }
     return 0;
 }
@@ -117,54 +208,56 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Timer1Timer();
         return 0;
     case WM_DPICHANGED:
-        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        dpiChanged(HIWORD(wParam));
         return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+        screens::forget();
+        break;
     case WM_CLOSE:
         formClose();
         return 0;
     case WM_DESTROY:
-        KillTimer(window_, Timer1);
+        KillTimer(m_window, Timer1);
         return 0;
     default:
-        if (handleMouse(message, lParam))
+        if (handleMouse(message, wParam, lParam))
             return 0;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-bool TForm1::handleMouse(UINT message, LPARAM lParam)
+bool TForm1::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const POINT at = pointOf(lParam);
+    using bimzel::MouseButton;
     switch (message) {
     case WM_LBUTTONDOWN:
-        Image1MouseDown(MouseButton::Left, at);
-        return true;
-    // With CS_DBLCLKS the second press of a quick pair comes as a double-click; for these buttons it is a press.
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        Image1MouseDown(MouseButton::Right, at);
-        return true;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        Image1MouseDown(MouseButton::Middle, at);
+        Image1MouseDown(message == WM_LBUTTONDOWN   ? MouseButton::Left
+                        : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                    : MouseButton::Middle);
         return true;
     case WM_LBUTTONDBLCLK:
-        image1DoubleClick(at);
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        image1DoubleClick(message == WM_LBUTTONDBLCLK   ? MouseButton::Left
+                          : message == WM_RBUTTONDBLCLK ? MouseButton::Right
+                                                        : MouseButton::Middle);
         return true;
     case WM_LBUTTONUP:
-        Image1MouseUp(MouseButton::Left, at);
-        return true;
     case WM_RBUTTONUP:
-        Image1MouseUp(MouseButton::Right, at);
-        return true;
     case WM_MBUTTONUP:
-        Image1MouseUp(MouseButton::Middle, at);
+        image1Release(message == WM_LBUTTONUP   ? MouseButton::Left
+                      : message == WM_RBUTTONUP ? MouseButton::Right
+                                                : MouseButton::Middle);
         return true;
     case WM_MOUSEMOVE:
-        image1MouseMove(at);
+        image1MouseMove(wParam);
         return true;
     case WM_CAPTURECHANGED:
-        captureChanged();
+        if (reinterpret_cast<HWND>(lParam) != m_window)
+            captureLost();
         return true;
     default:
         return false;
@@ -173,68 +266,134 @@ bool TForm1::handleMouse(UINT message, LPARAM lParam)
 
 void TForm1::FormCreate()
 {
-    showAtDpi(dpi::forWindow(window_));
-    if (!SetTimer(window_, Timer1, tickMilliseconds, nullptr))
-        Win32Error::throwLast(L"Starting the window's timer");
+    m_logic.formCreate();
+    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
+        bimzel::ensureRoomForWindows(openCount(), extraWindows);
+        // Shown activated like any other, before the first window, which is shown last and so ends up active.
+        for (int i = 0; i < extraWindows; ++i)
+            Form1->NewBimzel();
+    });
 }
 
 void TForm1::formClose()
 {
     // The first window's closing ends the program, which then closes the rest.
-    if (FirstForm)
+    if (m_first)
         PostQuitMessage(0);
     else
-        DestroyWindow(window_);
+        DestroyWindow(m_window);
 }
 
 void TForm1::showAtDpi(UINT dpi)
 {
-    dpi_ = dpi;
-    Image1 = &picture_.fitted(clientSize, dpi);
-    Image1->pushTo(window_);
+    m_dpi = dpi;
+    Image1 = &m_picture.fitted({Width, Height}, dpi);
+    Image1->pushTo(m_window);
 }
 
-void TForm1::dpiChanged(UINT dpi, const RECT &suggested)
+void TForm1::dpiChanged(UINT dpi)
 {
-    // The window's own size at the new DPI, at the place the system suggests.
+    // The system's suggested place is not taken: the window stays where the program keeps it, in logical units.
+    screens::forget();
     showAtDpi(dpi);
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    moveTo(m_position);
 }
-
-// --- Handlers for the window logic ---------------------------------------------------------------------------------
-// Until the window logic is wired in, the windows stand still and presses do nothing.
 
 void TForm1::Timer1Timer()
 {
-    // Hook: one motion step of this window (dirX, dirY) inside the desktop rectangle, then the move.
+#ifdef BIMZEL_FAULT_SWITCH
+    if (this == Form1)
+        injectedFault("tick");
+#endif
+    moveTo(m_logic.tick(m_position, Width, Height, screens::layout().rect()));
 }
 
 void TForm1::NewBimzel()
 {
-    // Hook: another window at a place the placement logic picks, heading where it picks.
+    bimzel::ensureRoomForWindows(openCount(), 1);
+    TForm1 *form = make(m_instance, m_picture, false);
+    const bimzel::Spawn spawn =
+        bimzel::spawnPlace([] { return screens::layout().rect(); }, Width, Height, bimzel::processRandomSource());
+    form->m_logic.dirX = spawn.dirX;
+    form->m_logic.dirY = spawn.dirY;
+    // Placed before it is shown, so it is first seen where it belongs.
+    form->moveTo(spawn.position);
+    form->show();
 }
 
-void TForm1::Image1MouseDown(MouseButton, POINT)
+void TForm1::Image1MouseDown(bimzel::MouseButton button)
 {
-    // Hook: stop and start a drag (SetCapture); the right button also reverses the heading.
+    m_logic.mouseDown(button, messagePointer(), m_position);
+    followPointer();
 }
 
-void TForm1::Image1MouseUp(MouseButton, POINT)
+void TForm1::image1DoubleClick(bimzel::MouseButton button)
 {
-    // Hook: the drag ends (ReleaseCapture) and the window moves on from where it was dropped.
+    m_logic.doubleClick(button, messagePointer(), m_position);
+    followPointer();
 }
 
-void TForm1::image1DoubleClick(POINT)
+void TForm1::Image1MouseUp()
 {
-    // Hook: the left button's second press of a double-click; NewBimzel when the window logic says so.
+    m_logic.mouseUp();
+    switchTimer(m_logic.timerEnabled());
 }
 
-void TForm1::image1MouseMove(POINT)
+void TForm1::image1MouseMove(WPARAM keys)
 {
-    // Hook: a dragged window follows the pointer.
+    const bimzel::FormLogic::Follow follow = m_logic.pointerMoved(messagePointer(), heldButtons(keys));
+    if (follow.moveTo)
+        moveTo(*follow.moveTo);
+    if (follow.end.ended)
+        dragEnded(follow.end);
 }
 
-void TForm1::captureChanged()
+void TForm1::image1Release(bimzel::MouseButton button)
 {
-    // Hook: a drag that lost the mouse to someone else ends here.
+    const bimzel::FormLogic::DragEnd end = m_logic.released(button);
+    if (end.ended)
+        dragEnded(end);
+}
+
+void TForm1::captureLost()
+{
+    if (m_logic.pointerLost().ended)
+        Image1MouseUp();
+}
+
+void TForm1::dragEnded(bimzel::FormLogic::DragEnd end)
+{
+    // Only this window's own capture: the thread's capture may belong to another window by now.
+    if (GetCapture() == m_window)
+        ReleaseCapture();
+    Image1MouseUp();
+    if (end.spawn)
+        NewBimzel();
+}
+
+void TForm1::followPointer()
+{
+    // The pointer's moves and its release come here even off the window, however fast the pointer goes.
+    if (m_logic.dragging())
+        SetCapture(m_window);
+    switchTimer(m_logic.timerEnabled());
+}
+
+void TForm1::switchTimer(bool on)
+{
+    // A running timer is left alone: setting it again would put off its next tick.
+    if (on == m_timerRunning)
+        return;
+    if (on && !SetTimer(m_window, Timer1, bimzel::TickMilliseconds, nullptr))
+        Win32Error::throwLast(L"Starting the window's timer");
+    if (!on)
+        KillTimer(m_window, Timer1);
+    m_timerRunning = on;
+}
+
+void TForm1::moveTo(bimzel::Point logical)
+{
+    m_position = logical;
+    const POINT device = screens::toDevice(logical);
+    SetWindowPos(m_window, nullptr, device.x, device.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1,12 +1,17 @@
 #include "Dpi.h"
 #include "ErrorBox.h"
+#include "Exception.h"
+#include "ModuleAddress.h"
 #include "Picture.h"
 #include "Resources.h"
+#include "StartupError.h"
+#include "Text.h"
 #include "Unit1.h"
 #include "Win32Error.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -24,6 +29,15 @@ public:
     ~ComApartment() { CoUninitialize(); }
 };
 
+// The windows still open when the program ends go before the picture they show.
+class OpenWindows {
+public:
+    OpenWindows() = default;
+    OpenWindows(const OpenWindows &) = delete;
+    OpenWindows &operator=(const OpenWindows &) = delete;
+    ~OpenWindows() { TForm1::destroyAll(); }
+};
+
 int runMessageLoop()
 {
     MSG message{};
@@ -37,23 +51,31 @@ int runMessageLoop()
     return static_cast<int>(message.wParam);
 }
 
+// The windows opened before the failure keep moving while the box is up: its own message loop runs them.
+int startupFailed(const bimzel::Exception &error)
+{
+    const ModuleAddress where = moduleAddressOf(error.raiseAddress());
+    const std::wstring module = where.moduleName.empty() ? programFileName() : where.moduleName;
+    const std::string text = bimzel::startupErrorText(error.className(), utf8(module),
+                                                      static_cast<std::uint32_t>(where.offset), error.what());
+    return showStartupError(wide(text), wide(bimzel::oneLine(text)));
+}
+
 int run(HINSTANCE instance)
 {
     const ComApartment com;
     // Declared before the windows, so that it outlives them: they show its images.
     Picture picture = Picture::fromResource(instance, IDR_PICTURE);
     TForm1::registerClass(instance);
-    TForm1 first(instance, picture, true, {CW_USEDEFAULT, CW_USEDEFAULT});
-    first.show();
+    const OpenWindows windows;
+    try {
+        TForm1::make(instance, picture, true, &Form1);
+    } catch (const bimzel::Exception &error) {
+        return startupFailed(error);
+    }
+    // Shown after the windows the command line asked for, so that it is the one on top and active.
+    Form1->show();
     return runMessageLoop();
-}
-
-std::wstring widen(const char *text)
-{
-    std::wstring result;
-    for (; *text; ++text)
-        result += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    return result;
 }
 
 } // namespace
@@ -64,8 +86,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     try {
         return run(instance);
     } catch (const Win32Error &error) {
-        return showStartupError(error.message());
+        return showStartupError(error.message(), error.message());
     } catch (const std::exception &error) {
-        return showStartupError(widen(error.what()));
+        return showStartupError(wide(error.what()), wide(error.what()));
     }
 }

@@ -2,6 +2,7 @@
 
 import os
 import re
+import signal
 import subprocess
 import unittest
 
@@ -44,6 +45,9 @@ class WindowUnderWine(WineTestCase):
                             10, message="the window behind")
         proc, window = self.start()
         bx, by, bw, bh = d.geometry(int(bid))
+        # The window moves: the program stands still from here on, so that every press lands where aimed.
+        os.kill(proc.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, proc.pid, signal.SIGCONT)
         x, y, _, _ = d.geometry(window)
 
         def over_behind(points):
@@ -89,12 +93,12 @@ class WindowUnderWine(WineTestCase):
                 try:
                     self.assertEqual(d.geometry(window)[2:], size)
                     self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
-                    self.assert_picture_drawn(window, PictureAlpha(scale=dpi / 96))
+                    self.assert_picture_drawn(proc, window, PictureAlpha(scale=dpi / 96))
                 finally:
                     self.end(proc)
                     self.prefix.stop()
 
-    def assert_picture_drawn(self, window, alpha):
+    def assert_picture_drawn(self, proc, window, alpha):
         """The picture at the scale given, the desktop where it is clear, as a screenshot shows them."""
         d = self.desktop
         clear = alpha.find(lambda a: a == 0)
@@ -104,8 +108,10 @@ class WindowUnderWine(WineTestCase):
         clear += [(alpha.window_w // 2, 1), (alpha.window_w // 2, alpha.window_h - 2), (2, 0)]
 
         def drawn():
-            x, y, _, _ = d.geometry(window)
-            shot = d.screenshot()
+            # One instant of a moving window.
+            with d.frozen(proc):
+                x, y, _, _ = d.geometry(window)
+                shot = d.screenshot()
             ground = shot.pixel(d.width - 1, d.height - 1)
             painted = sum(shot.pixel(x + px, y + py) != ground for px, py in solid)
             through = all(shot.pixel(x + px, y + py) == ground for px, py in clear)

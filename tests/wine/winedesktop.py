@@ -16,6 +16,8 @@ sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "
 from xdesktop import XDesktop, wait_until  # noqa: E402
 
 EXE = os.environ.get("BIMZEL_EXE", "bimzel.exe")
+# Built beside it: the same program with a switch that makes a handler fail on demand.
+FAULT_EXE = os.environ.get("BIMZEL_FAULT_EXE", os.path.join(os.path.dirname(EXE), "bimzel-fault-test.exe"))
 TITLE = "Bimzel Simulator"
 
 
@@ -68,16 +70,29 @@ class WineTestCase(unittest.TestCase):
         self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
                   str(value), "/f")
 
-    def start(self, *args):
-        """Starts the program and waits for its one window; the process is wine's, so windows are found by name."""
-        log = os.path.join(self.desktop.tmp, "program.log")
-        with open(log, "w") as out:
-            proc = subprocess.Popen(["wine", EXE, *args], env=self.prefix.env(self.desktop.env()),
+    def launch(self, *args, exe=EXE, env=None):
+        """Starts the program with its stderr in a file (self.stderr() reads it); the process is wine's."""
+        self.log = os.path.join(self.desktop.tmp, "program.log")
+        with open(self.log, "w") as out:
+            proc = subprocess.Popen(["wine", exe, *args], env=self.prefix.env(self.desktop.env(**(env or {}))),
                                     stdout=subprocess.DEVNULL, stderr=out)
         self.addCleanup(self.end, proc)
-        (window,) = wait_until(lambda: (lambda ws: ws if len(ws) == 1 else None)(self.windows()), 20,
-                               message="the program's window")
+        return proc
+
+    def stderr(self):
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    def start(self, *args, **kw):
+        """Starts the program and waits for its one window."""
+        proc = self.launch(*args, **kw)
+        (window,) = self.wait_windows(1)
         return proc, window
+
+    def wait_windows(self, count, timeout=20):
+        """Waits until exactly `count` picture windows are viewable; windows are found by name."""
+        return wait_until(lambda: (lambda ws: ws if len(ws) == count else None)(self.windows()), timeout,
+                          message=f"{count} picture windows")
 
     def windows(self):
         out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"])

@@ -1,0 +1,209 @@
+"""What the Windows program does under Wine, seen from the X desktop: how windows move and turn, what presses,
+double-clicks and drags do, what the command line opens, and how failures show."""
+
+import itertools
+import os
+import re
+import signal
+import time
+
+from winedesktop import FAULT_EXE, WineTestCase, wait_until
+from xdesktop import PictureAlpha
+
+
+def sign(value):
+    return (value > 0) - (value < 0)
+
+
+class MotionUnderWine(WineTestCase):
+
+    def test_glides_diagonally_and_turns_at_the_edges(self):
+        d = self.desktop
+        # (LogPixels, device pixels per step): at 150 % a step of 5 units is 7 or 8 pixels, whole units apart.
+        for dpi, step in ((96, 5), (144, 7.5)):
+            with self.subTest(dpi=dpi):
+                self.set_dpi(dpi)
+                proc, window = self.start()
+                try:
+                    _, _, w, h = d.geometry(window)
+                    samples = d.track(window, 2.5)
+                finally:
+                    self.end(proc)
+                    self.prefix.stop()
+                # Opened at the top left corner, heading right and down.
+                # Well before the first turn: samples are several steps apart and may straddle one.
+                down = list(itertools.takewhile(lambda s: s[2] + h < d.height - 6 * step, samples))
+                self.assertGreaterEqual(len(down), 4, samples)
+                for _, x, y in down:
+                    self.assertEqual(x, y, "not a diagonal")
+                    self.assertLessEqual(abs(x - round(x / step) * step), 0.5, f"{x} is no whole number of steps")
+                (t0, x0, _), (t1, x1, _) = down[0], down[-1]
+                rate = (x1 - x0) / step / (t1 - t0)
+                self.assertTrue(60 <= rate <= 115, f"{rate:.0f} steps per second")
+
+                xs, ys = [s[1] for s in samples], [s[2] for s in samples]
+                # At the edges, never more than a step beyond, then back the other way.
+                self.assertLessEqual(max(xs) + w, d.width + step)
+                self.assertLessEqual(max(ys) + h, d.height + step)
+                self.assertGreaterEqual(max(xs) + w, d.width - step, "never reached the right edge")
+                self.assertLess(xs[-1], max(xs), "did not turn at the right edge")
+                self.assertLess(ys[-1], max(ys), "did not turn at the bottom edge")
+
+
+class AimingTestCase(WineTestCase):
+    """Presses land on an opaque pixel of a moving window: the program is stopped while the pointer is placed."""
+
+    def setUp(self):
+        super().setUp()
+        self.opaque = PictureAlpha().find(lambda a: a == 255)
+
+    def aim(self, proc, window, *action, heading=False, margin=40):
+        """Runs the xdotool `action` on an opaque pixel of the window. With heading, waits for the window to be
+        `margin` clear of the edges and returns the heading it had then."""
+        d = self.desktop
+
+        def attempt():
+            before = d.position(window)
+            time.sleep(0.05)  # a few ticks
+            os.kill(proc.pid, signal.SIGSTOP)
+            try:
+                x, y, w, h = d.geometry(window)
+                dx, dy = x - before[0], y - before[1]
+                inside = margin <= x <= d.width - w - margin and margin <= y <= d.height - h - margin
+                if heading and (dx == 0 or abs(dx) != abs(dy) or not inside):
+                    return None
+                px, py = self.opaque[len(self.opaque) // 2]
+                d.xdotool("mousemove", x + px, y + py, *action)
+                return (sign(dx), sign(dy)) if heading else True
+            finally:
+                os.kill(proc.pid, signal.SIGCONT)
+
+        return wait_until(attempt, 10, interval=0.05, message="a spot to press")
+
+    def heading_after(self, window, origin, distance=20):
+        """Which way the window moves once it is `distance` clear of `origin` on both axes."""
+        d = self.desktop
+
+        def away():
+            x, y = d.position(window)
+            if abs(x - origin[0]) >= distance and abs(y - origin[1]) >= distance:
+                return sign(x - origin[0]), sign(y - origin[1])
+            return None
+
+        return wait_until(away, 5, interval=0.01, message="the window to move on")
+
+    def held_position(self, window):
+        """Where a pressed window comes to rest: the same place over 200 ms, twenty ticks."""
+        d = self.desktop
+        since = [d.position(window), time.monotonic()]
+
+        def rested():
+            p, now = d.position(window), time.monotonic()
+            if p != since[0]:
+                since[:] = [p, now]
+                return None
+            return p if now - since[1] >= 0.2 else None
+
+        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
+
+    def activate(self, window):
+        """Gives the window the focus, so that keys go to it: openbox may hand a window activated by request
+        back to the one that had it."""
+        d = self.desktop
+        wait_until(lambda: d.xdotool("windowactivate", "--sync", window) is not None and d.active_window() == window,
+                   10, interval=0.2, message="the window to take the focus")
+
+    def skips_taskbar(self, window):
+        return "_NET_WM_STATE_SKIP_TASKBAR" in self.desktop.prop(window, "_NET_WM_STATE")
+
+    def assertMoving(self, window):
+        before = self.desktop.position(window)
+        wait_until(lambda: self.desktop.position(window) != before, 3, message="the window to move")
+
+
+class MouseUnderWine(AimingTestCase):
+    def test_left_double_click_opens_a_moving_window_off_the_taskbar(self):
+        proc, window = self.start()
+        self.aim(proc, window, "click", "--repeat", 2, "--delay", 80, 1)
+        (new,) = [w for w in self.wait_windows(2) if w != window]
+        self.assertTrue(self.skips_taskbar(new))
+        self.assertFalse(self.skips_taskbar(window))
+        self.assertMoving(new)
+        self.assertMoving(window)
+
+    def test_right_click_reverses_and_a_drag_carries_the_window(self):
+        proc, window = self.start()
+        d = self.desktop
+        with self.subTest("right click"):
+            before = self.aim(proc, window, "click", 3, heading=True)
+            self.assertEqual(self.heading_after(window, d.position(window)), (-before[0], -before[1]))
+
+        with self.subTest("drag"):
+            self.addCleanup(d.xdotool, "mouseup", 1)  # never leave the button down
+            before = self.aim(proc, window, "mousedown", 1, heading=True)
+            start = self.held_position(window)
+            offset = (160 if start[0] < (d.width - 150) // 2 else -160, 120 if start[1] < (d.height - 137) // 2 else -120)
+            for i in range(1, 5):
+                d.xdotool("mousemove_relative", "--", offset[0] // 4, offset[1] // 4)
+                target = (start[0] + offset[0] * i // 4, start[1] + offset[1] * i // 4)
+                wait_until(lambda: (lambda p: abs(p[0] - target[0]) <= 1 and abs(p[1] - target[1]) <= 1)(
+                    d.position(window)), 3, message=f"the window at {target}, under the pointer")
+            d.xdotool("mouseup", 1)
+            # It moves on from where it was dropped, the way it was heading.
+            self.assertEqual(self.heading_after(window, target), before)
+
+
+class CommandLineUnderWine(AimingTestCase):
+    def test_count_opens_that_many_windows_and_alt_f4_closes_one_or_all(self):
+        proc = self.launch("/count", "3")
+        windows = self.wait_windows(3)
+        (first,) = [w for w in windows if not self.skips_taskbar(w)]
+        d = self.desktop
+        wait_until(lambda: d.active_window() == first, 10, message="the first window to be active")
+        for w in windows:
+            self.assertMoving(w)
+
+        spawned = [w for w in windows if w != first]
+        self.activate(spawned[0])
+        d.xdotool("key", "alt+F4")
+        self.assertEqual(self.wait_windows(2, timeout=10), sorted([first, spawned[1]]))
+        self.assertIsNone(proc.poll())
+        self.assertMoving(first)
+
+        self.activate(first)
+        d.xdotool("key", "alt+F4")
+        self.assertEqual(proc.wait(15), 0)
+        self.assertEqual(self.windows(), [])
+
+    def test_a_bad_count_shows_the_startup_error_and_ends_with_1(self):
+        # The windows the first "/count" opened keep moving while the box is up.
+        proc = self.launch("/count", "2", "/count", "abc")
+        d = self.desktop
+        (box,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "^Application Error$"])
+                            .split(), 20, message="the start-up error box")
+        (window,) = self.wait_windows(1)
+        self.assertTrue(self.skips_taskbar(window))
+        self.assertMoving(window)
+        line = wait_until(lambda: self.stderr().strip(), 5, message="the error on stderr")
+        self.assertRegex(line, r"^Exception EConvertError in module bimzel\.exe at [0-9A-F]{8}\. "
+                               r"'abc' is not a valid integer value\.$")
+        self.assertIsNone(proc.poll())
+        # Openbox keeps the focus from a box that was not asked for.
+        d.xdotool("windowactivate", "--sync", box, "key", "Return")
+        self.assertEqual(proc.wait(15), 1)
+
+    def test_a_failing_tick_shows_one_error_box_and_the_window_moves_on(self):
+        proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick"})
+        d = self.desktop
+
+        def boxes():
+            return d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()
+
+        wait_until(boxes, 10, message="the error box")
+        self.assertEqual(wait_until(lambda: self.stderr().strip(), 5), "Injected fault in a tick")
+        # The timer that failed keeps running and opens no second box.
+        deadline = time.monotonic() + 1
+        while time.monotonic() < deadline:
+            self.assertEqual(len(boxes()), 1)
+            self.assertMoving(window)
+        self.assertIsNone(proc.poll())
