@@ -6,7 +6,8 @@ top=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)
 build="${ASAN_BUILD_DIR:-$top/build-asan}"
 "$top/tools/deps.sh" test
 sanitize="-fsanitize=address,undefined"
-cmake -S "$top" -B "$build" -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug \
+# The Windows program is not built with the sanitizers, so its Wine tests are left to the plain build.
+cmake -S "$top" -B "$build" -G Ninja -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Debug -DBIMZEL_WINE_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build "$build"

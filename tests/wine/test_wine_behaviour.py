@@ -113,9 +113,6 @@ class AimingTestCase(WineTestCase):
         wait_until(lambda: d.xdotool("windowactivate", "--sync", window) is not None and d.active_window() == window,
                    10, interval=0.2, message="the window to take the focus")
 
-    def skips_taskbar(self, window):
-        return "_NET_WM_STATE_SKIP_TASKBAR" in self.desktop.prop(window, "_NET_WM_STATE")
-
     def assertMoving(self, window):
         before = self.desktop.position(window)
         wait_until(lambda: self.desktop.position(window) != before, 3, message="the window to move")
@@ -126,8 +123,8 @@ class MouseUnderWine(AimingTestCase):
         proc, window = self.start()
         self.aim(proc, window, "click", "--repeat", 2, "--delay", 80, 1)
         (new,) = [w for w in self.wait_windows(2) if w != window]
-        self.assertTrue(self.skips_taskbar(new))
-        self.assertFalse(self.skips_taskbar(window))
+        self.assertTrue(self.desktop.skips_taskbar(new))
+        self.assertFalse(self.desktop.skips_taskbar(window))
         self.assertMoving(new)
         self.assertMoving(window)
 
@@ -157,7 +154,7 @@ class CommandLineUnderWine(AimingTestCase):
     def test_count_opens_that_many_windows_and_alt_f4_closes_one_or_all(self):
         proc = self.launch("/count", "3")
         windows = self.wait_windows(3)
-        (first,) = [w for w in windows if not self.skips_taskbar(w)]
+        first = self.desktop.first_window(windows)
         d = self.desktop
         wait_until(lambda: d.active_window() == first, 10, message="the first window to be active")
         for w in windows:
@@ -182,7 +179,7 @@ class CommandLineUnderWine(AimingTestCase):
         (box,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "^Application Error$"])
                             .split(), 20, message="the start-up error box")
         (window,) = self.wait_windows(1)
-        self.assertTrue(self.skips_taskbar(window))
+        self.assertTrue(self.desktop.skips_taskbar(window))
         self.assertMoving(window)
         line = wait_until(lambda: self.stderr().strip(), 5, message="the error on stderr")
         self.assertRegex(line, r"^Exception EConvertError in module bimzel\.exe at [0-9A-F]{8}\. "

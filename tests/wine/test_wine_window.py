@@ -18,7 +18,7 @@ class WindowUnderWine(WineTestCase):
         self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
         self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
         # The first window has the taskbar button and the icon.
-        self.assertNotIn("SKIP_TASKBAR", d.prop(window, "_NET_WM_STATE"))
+        self.assertFalse(d.skips_taskbar(window))
         self.assertIn("Icon (", d.prop(window, "_NET_WM_ICON"))
         self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
         # flags, functions, decorations: decorations asked for, none wanted.
@@ -29,8 +29,7 @@ class WindowUnderWine(WineTestCase):
         xterm = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(), 10,
                            message="the ordinary window")
         wait_until(lambda: d.active_window() == int(xterm[0]), 10, message="the terminal to take the focus")
-        stacking = d.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[-1]
-        order = [int(w, 16) for w in stacking.replace(",", " ").split()]
+        order = d.client_list(stacking=True)
         self.assertGreater(order.index(window), order.index(int(xterm[0])), "the picture is below the terminal")
 
     def test_presses_go_through_clear_pixels_only(self):
