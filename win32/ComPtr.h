@@ -8,32 +8,32 @@ public:
     ComPtr() = default;
     ComPtr(const ComPtr &) = delete;
     ComPtr &operator=(const ComPtr &) = delete;
-    ComPtr(ComPtr &&other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    ComPtr(ComPtr &&other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
     ComPtr &operator=(ComPtr &&other) noexcept
     {
         if (this != &other) {
             reset();
-            p_ = std::exchange(other.p_, nullptr);
+            m_p = std::exchange(other.m_p, nullptr);
         }
         return *this;
     }
     ~ComPtr() { reset(); }
 
-    T *get() const { return p_; }
-    T *operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
+    T *get() const { return m_p; }
+    T *operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
     // For functions that hand out a new reference through T **.
     T **put()
     {
         reset();
-        return &p_;
+        return &m_p;
     }
     void reset()
     {
-        if (p_)
-            std::exchange(p_, nullptr)->Release();
+        if (m_p)
+            std::exchange(m_p, nullptr)->Release();
     }
 
 private:
-    T *p_ = nullptr;
+    T *m_p = nullptr;
 };

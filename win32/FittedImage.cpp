@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-FittedImage::FittedImage(SIZE device) : size_(device)
+FittedImage::FittedImage(SIZE device) : m_size(device)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -14,31 +14,31 @@ FittedImage::FittedImage(SIZE device) : size_(device)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_)
+    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_bitmap)
         Win32Error::throwLast(L"Creating the window bitmap");
-    bits_ = static_cast<std::uint8_t *>(bits);
-    std::memset(bits_, 0, static_cast<size_t>(stride()) * device.cy);
-    dc_ = CreateCompatibleDC(nullptr);
-    if (!dc_) {
-        DeleteObject(bitmap_);
+    m_bits = static_cast<std::uint8_t *>(bits);
+    std::memset(m_bits, 0, static_cast<size_t>(stride()) * device.cy);
+    m_dc = CreateCompatibleDC(nullptr);
+    if (!m_dc) {
+        DeleteObject(m_bitmap);
         Win32Error::throwLast(L"Creating a memory device context");
     }
-    previous_ = SelectObject(dc_, bitmap_);
+    m_previous = SelectObject(m_dc, m_bitmap);
 }
 
 FittedImage::~FittedImage()
 {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
+    SelectObject(m_dc, m_previous);
+    DeleteDC(m_dc);
+    DeleteObject(m_bitmap);
 }
 
 void FittedImage::pushTo(HWND window) const
 {
     POINT origin{0, 0};
-    SIZE size = size_;
+    SIZE size = m_size;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!UpdateLayeredWindow(window, nullptr, nullptr, &size, dc_, &origin, 0, &blend, ULW_ALPHA))
+    if (!UpdateLayeredWindow(window, nullptr, nullptr, &size, m_dc, &origin, 0, &blend, ULW_ALPHA))
         Win32Error::throwLast(L"Showing the picture");
 }

@@ -13,17 +13,17 @@ public:
     FittedImage &operator=(const FittedImage &) = delete;
     ~FittedImage();
 
-    SIZE size() const { return size_; }
-    int stride() const { return size_.cx * 4; }
-    std::uint8_t *bits() const { return bits_; }
+    SIZE size() const { return m_size; }
+    int stride() const { return m_size.cx * 4; }
+    std::uint8_t *bits() const { return m_bits; }
 
     // Makes this the layered window's content and its size; the window keeps its position.
     void pushTo(HWND window) const;
 
 private:
-    SIZE size_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    std::uint8_t *bits_ = nullptr;
+    SIZE m_size;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    std::uint8_t *m_bits = nullptr;
 };

@@ -35,31 +35,32 @@ Picture Picture::fromResource(HINSTANCE instance, int id)
 {
     Picture picture;
     checkResult(
-        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(picture.factory_.put())),
+        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(picture.m_factory.put())),
         L"Starting the Windows Imaging Component");
     const auto [bytes, size] = resourceBytes(instance, id);
-    const ComPtr<IWICBitmapFrameDecode> frame = firstFrame(picture.factory_.get(), bytes, size);
+    const ComPtr<IWICBitmapFrameDecode> frame = firstFrame(picture.m_factory.get(), bytes, size);
     ComPtr<IWICFormatConverter> converter;
-    checkResult(picture.factory_->CreateFormatConverter(converter.put()), L"Creating the picture converter");
+    checkResult(picture.m_factory->CreateFormatConverter(converter.put()), L"Creating the picture converter");
     checkResult(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                       WICBitmapPaletteTypeCustom),
                 L"Converting the picture");
     // Decoded here once, so that every later scaling starts from memory.
-    checkResult(picture.factory_->CreateBitmapFromSource(converter.get(), WICBitmapCacheOnLoad, picture.decoded_.put()),
-                L"Decoding the picture");
+    checkResult(
+        picture.m_factory->CreateBitmapFromSource(converter.get(), WICBitmapCacheOnLoad, picture.m_decoded.put()),
+        L"Decoding the picture");
     return picture;
 }
 
 SIZE Picture::size() const
 {
     UINT width = 0, height = 0;
-    decoded_->GetSize(&width, &height);
+    m_decoded->GetSize(&width, &height);
     return {static_cast<LONG>(width), static_cast<LONG>(height)};
 }
 
 const FittedImage &Picture::fitted(SIZE logicalClient, UINT dpi)
 {
-    auto &image = fitted_[{{logicalClient.cx, logicalClient.cy}, dpi}];
+    auto &image = m_fitted[{{logicalClient.cx, logicalClient.cy}, dpi}];
     if (!image)
         image = fit(logicalClient, dpi);
     return *image;
@@ -69,14 +70,15 @@ std::unique_ptr<FittedImage> Picture::fit(SIZE logicalClient, UINT dpi) const
 {
     auto image =
         std::make_unique<FittedImage>(SIZE{dpi::scaled(logicalClient.cx, dpi), dpi::scaled(logicalClient.cy, dpi)});
-    const RECT target = fittedDeviceRect(size(), logicalClient, double(dpi) / dpi::standard);
-    const SIZE device{target.right - target.left, target.bottom - target.top};
+    const bimzel::DeviceRect target =
+        bimzel::fittedDeviceRect(size().cx, size().cy, logicalClient.cx, logicalClient.cy, double(dpi) / dpi::standard);
+    const SIZE device{target.width, target.height};
     const SIZE window = image->size();
-    if (device.cx <= 0 || device.cy <= 0 || target.right > window.cx || target.bottom > window.cy)
+    if (device.cx <= 0 || device.cy <= 0 || target.x + target.width > window.cx || target.y + target.height > window.cy)
         return image;
     const ComPtr<IWICBitmapScaler> scaled = scaler(device);
-    BYTE *first = image->bits() + target.top * image->stride() + target.left * 4;
-    const UINT room = static_cast<UINT>(image->stride() * (window.cy - target.top) - target.left * 4);
+    BYTE *first = image->bits() + target.y * image->stride() + target.x * 4;
+    const UINT room = static_cast<UINT>(image->stride() * (window.cy - target.y) - target.x * 4);
     checkResult(scaled->CopyPixels(nullptr, static_cast<UINT>(image->stride()), room, first), L"Scaling the picture");
     return image;
 }
@@ -90,8 +92,8 @@ ComPtr<IWICBitmapScaler> Picture::scaler(SIZE device) const
     HRESULT result = E_FAIL;
     for (const WICBitmapInterpolationMode mode : modes) {
         ComPtr<IWICBitmapScaler> scaler;
-        checkResult(factory_->CreateBitmapScaler(scaler.put()), L"Creating the picture scaler");
-        result = scaler->Initialize(decoded_.get(), static_cast<UINT>(device.cx), static_cast<UINT>(device.cy), mode);
+        checkResult(m_factory->CreateBitmapScaler(scaler.put()), L"Creating the picture scaler");
+        result = scaler->Initialize(m_decoded.get(), static_cast<UINT>(device.cx), static_cast<UINT>(device.cy), mode);
         if (SUCCEEDED(result))
             return scaler;
     }

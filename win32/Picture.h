@@ -25,7 +25,7 @@ private:
     std::unique_ptr<FittedImage> fit(SIZE logicalClient, UINT dpi) const;
     ComPtr<IWICBitmapScaler> scaler(SIZE device) const;
 
-    ComPtr<IWICImagingFactory> factory_;
-    ComPtr<IWICBitmap> decoded_;
-    std::map<std::pair<std::pair<LONG, LONG>, UINT>, std::unique_ptr<FittedImage>> fitted_;
+    ComPtr<IWICImagingFactory> m_factory;
+    ComPtr<IWICBitmap> m_decoded;
+    std::map<std::pair<std::pair<LONG, LONG>, UINT>, std::unique_ptr<FittedImage>> m_fitted;
 };

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ErrorBox.h"
 #include "Exception.h"
+#include "InjectedFault.h"
 #include "ScreenLayout.h"
 #include "Text.h"
 #include "Win32Error.h"
@@ -16,11 +17,6 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
-#ifdef BIMZEL_FAULT_SWITCH
-#include <cstdlib>
-#include <cstring>
-#include <stdexcept>
-#endif
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -67,18 +63,6 @@ bimzel::MouseButtons heldButtons(WPARAM keys)
         held |= bimzel::buttonBit(bimzel::MouseButton::Middle);
     return held;
 }
-
-#ifdef BIMZEL_FAULT_SWITCH
-// Test builds only: lets a test make one handler fail while the message loop runs (BIMZEL_FAULT=tick fails the
-// first window's 50th tick).
-void injectedFault(const char *where)
-{
-    static int calls = 0;
-    const char *wanted = std::getenv("BIMZEL_FAULT");
-    if (wanted && std::strcmp(wanted, where) == 0 && ++calls == 50)
-        throw std::runtime_error(std::string("Injected fault in a ") + where);
-}
-#endif
 
 } // namespace
 
@@ -303,7 +287,7 @@ void TForm1::Timer1Timer()
 {
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
-        injectedFault("tick");
+        bimzel::injectedFault("tick");
 #endif
     moveTo(m_logic.tick(m_position, Width, Height, screens::layout().rect()));
 }

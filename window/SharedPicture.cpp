@@ -1,5 +1,7 @@
 #include "SharedPicture.h"
 
+#include "PictureFit.h"
+
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -65,16 +67,9 @@ int SharedPicture::decodeCount()
 
 QRect SharedPicture::fittedDeviceRect(QSize pictureSize, QSize logicalSize, qreal devicePixelRatio)
 {
-    if (pictureSize.isEmpty() || logicalSize.isEmpty())
-        return {};
-    const double scale = std::min(double(logicalSize.width()) / pictureSize.width(),
-                                  double(logicalSize.height()) / pictureSize.height());
-    const double width = pictureSize.width() * scale;
-    const double height = pictureSize.height() * scale;
-    const double left = (logicalSize.width() - width) / 2;
-    const double top = (logicalSize.height() - height) / 2;
-    return QRect(int(std::trunc(left * devicePixelRatio)), int(std::trunc(top * devicePixelRatio)),
-                 int(std::lround(width * devicePixelRatio)), int(std::lround(height * devicePixelRatio)));
+    const bimzel::DeviceRect r = bimzel::fittedDeviceRect(pictureSize.width(), pictureSize.height(),
+                                                          logicalSize.width(), logicalSize.height(), devicePixelRatio);
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 QImage SharedPicture::fit(const QImage &picture, QSize logicalSize, qreal devicePixelRatio)

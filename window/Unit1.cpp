@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "CompositorWatch.h"
 #include "DesktopGeometry.h"
+#include "InjectedFault.h"
 #include "Metronome.h"
 #include "PictureView.h"
 #include "SharedPicture.h"
@@ -17,11 +18,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
-#ifdef BIMZEL_FAULT_SWITCH
-#include <cstdlib>
-#include <cstring>
-#include <stdexcept>
-#endif
 
 TForm1 *Form1 = nullptr;
 bool FirstForm = true;
@@ -61,18 +57,6 @@ bimzel::MouseButtons coreButtons(Qt::MouseButtons held)
     }
     return buttons;
 }
-
-#ifdef BIMZEL_FAULT_SWITCH
-// Test builds only: lets a test make one handler fail while the event loop runs (BIMZEL_FAULT=tick fails the
-// first window's 50th tick).
-void injectedFault(const char *where)
-{
-    static int calls = 0;
-    const char *wanted = std::getenv("BIMZEL_FAULT");
-    if (wanted && std::strcmp(wanted, where) == 0 && ++calls == 50)
-        throw std::runtime_error(std::string("Injected fault in a ") + where);
-}
-#endif
 
 } // namespace
 
@@ -165,7 +149,7 @@ void TForm1::Timer1Timer()
         return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
-        injectedFault("tick");
+        bimzel::injectedFault("tick");
 #endif
     moveTo(m_logic.tick({Left(), Top()}, Width(), Height(), DesktopGeometry::desktopRect()));
 }
