@@ -20,9 +20,9 @@ Metronome::Metronome()
 {
     m_beat.setTimerType(Qt::PreciseTimer);
     connect(&m_beat, &QTimer::timeout, this, [this] {
-        for (QTimer *timer : std::exchange(m_waiting, {})) {
+        for (QObject *timer : std::exchange(m_waiting, {})) {
             disconnect(timer, &QObject::destroyed, this, &Metronome::forget);
-            timer->start();
+            static_cast<QTimer *>(timer)->start();
         }
     });
 }
@@ -49,5 +49,5 @@ void Metronome::disable(QTimer *timer)
 
 void Metronome::forget(QObject *timer)
 {
-    m_waiting.removeOne(static_cast<QTimer *>(timer));
+    m_waiting.removeOne(timer);
 }

@@ -19,5 +19,6 @@ private:
     void forget(QObject *timer);
 
     QTimer m_beat;
-    QList<QTimer *> m_waiting;
+    // As plain objects: one may be in the middle of its destruction when it is forgotten.
+    QList<QObject *> m_waiting;
 };
