@@ -24,8 +24,12 @@ std::uint8_t inputExtensionOpcode()
 
 void CrossingFilter::install(std::function<bool(std::uint32_t window)> ours)
 {
-    if (connection())
-        qGuiApp->installNativeEventFilter(new CrossingFilter(std::move(ours)));
+    // For the rest of the run, as the toolkit's own filters are.
+    static CrossingFilter *filter = nullptr;
+    if (!filter && connection()) {
+        filter = new CrossingFilter(std::move(ours));
+        qGuiApp->installNativeEventFilter(filter);
+    }
 }
 
 CrossingFilter::CrossingFilter(std::function<bool(std::uint32_t)> ours)
