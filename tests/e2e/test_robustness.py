@@ -59,7 +59,8 @@ class DesktopChanges(DesktopTestCase):
         d.stop(d.xvfb)
         gone = time.monotonic()
         proc.wait(5)
-        self.assertLess(time.monotonic() - gone, 1.0)
+        # Promptly, not after some time-out: seconds at the most on a loaded machine under the sanitizers.
+        self.assertLess(time.monotonic() - gone, 3.0)
         self.assertEqual(proc.returncode, 1)  # not a signal: no abort, no core
         err = proc.stderr.read()
         self.assertIn("X11 connection broke", err)
