@@ -264,9 +264,9 @@ void TForm1::redress()
 bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
-    // so the shape set before mapping is set again once it has taken the window on.
-    if (x11::isMapNotify(eventType, message))
-        redress();
+    // so the input shape set before mapping is set again once it has taken the window on.
+    if (x11::isMapNotify(eventType, message) && m_shapedRatio != 0)
+        x11::applyInputShapeAgain(this, SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns);
     // An unmapped window loses the pointer grab, and the release goes to whatever is under the pointer then.
     if (x11::isUnmapNotify(eventType, message))
         pointerLost();

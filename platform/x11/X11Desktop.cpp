@@ -78,18 +78,33 @@ void paintFromServer(QWidget *window, const QImage &image)
     xcb_flush(c);
 }
 
+namespace {
+
+std::vector<xcb_rectangle_t> shapeRectangles(const std::vector<QRect> &runs)
+{
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(runs.size());
+    for (const QRect &r : runs)
+        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    return rects;
+}
+
+void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<xcb_rectangle_t> &rects)
+{
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                         uint32_t(rects.size()), rects.data());
+}
+
+} // namespace
+
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
 {
     xcb_connection_t *c = connection();
     if (!c)
         return;
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(runs.size());
-    for (const QRect &r : runs)
-        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    const std::vector<xcb_rectangle_t> rects = shapeRectangles(runs);
     const auto id = xcb_window_t(window->winId());
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                         uint32_t(rects.size()), rects.data());
+    setInputShape(c, id, rects);
     if (bounding) {
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
                              uint32_t(rects.size()), rects.data());
@@ -97,6 +112,15 @@ void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
         // A compositor blends the soft edges; the outline must be the full window again.
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
     }
+    xcb_flush(c);
+}
+
+void applyInputShapeAgain(QWidget *window, const std::vector<QRect> &runs)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    setInputShape(c, xcb_window_t(window->winId()), shapeRectangles(runs));
     xcb_flush(c);
 }
 
