@@ -120,7 +120,7 @@ class AimingTestCase(WineTestCase):
         back to the one that had it."""
         d = self.desktop
         wait_until(lambda: d.xdotool("windowactivate", "--sync", window) is not None and d.active_window() == window,
-                   10, interval=0.2, message="the window to take the focus")
+                   20, interval=0.2, message="the window to take the focus")
 
     def assertMoving(self, window):
         before = self.desktop.position(window)

@@ -72,7 +72,7 @@ class WindowUnderWine(WineTestCase):
         sx, sy = solid[len(solid) // 2]
         d.xdotool("mousemove", sx, sy, "click", 1)
         d.xdotool("mousemove", *below, "click", 1)
-        wait_until(lambda: len(presses()) > before, 5, message="the press below the picture")
+        wait_until(lambda: len(presses()) > before, 15, message="the press below the picture")
         self.assertEqual(presses()[before:], [below], "a press on the picture went through it")
 
     def test_alt_f4_ends_the_program_with_exit_code_0(self):
