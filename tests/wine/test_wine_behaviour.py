@@ -176,9 +176,7 @@ class CommandLineUnderWine(AimingTestCase):
         self.assertIsNone(proc.poll())
         self.assertMoving(first)
 
-        self.activate(first)
-        d.xdotool("key", "alt+F4")
-        self.assertEqual(proc.wait(15), 0)
+        self.assertEqual(self.close_with_alt_f4(proc, first), 0)
         self.assertEqual(self.windows(), [])
 
     def test_a_bad_count_shows_the_startup_error_and_ends_with_1(self):

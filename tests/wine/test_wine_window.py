@@ -79,8 +79,7 @@ class WindowUnderWine(WineTestCase):
         proc, window = self.start()
         d = self.desktop
         wait_until(lambda: d.active_window() == window, 10, message="the window to take the focus")
-        d.xdotool("key", "alt+F4")
-        self.assertEqual(proc.wait(15), 0)
+        self.assertEqual(self.close_with_alt_f4(proc, window), 0)
         self.assertEqual(self.windows(), [])
 
     def test_window_and_picture_follow_the_dpi(self):

@@ -89,6 +89,25 @@ class WineTestCase(unittest.TestCase):
         (window,) = self.wait_windows(1)
         return proc, window
 
+    def close_with_alt_f4(self, proc, window, timeout=30):
+        """Alt+F4 on the window until the program ends, as a user would press it again; returns the exit code.
+        Under Wine a window manager's focus hand-over, and with it the key, may come too late on a busy machine."""
+        d = self.desktop
+
+        def ended():
+            if proc.poll() is None:
+                d.x(["xdotool", "windowactivate", "--sync", str(window)])
+                if d.active_window() == window:
+                    d.xdotool("key", "alt+F4")
+                try:
+                    proc.wait(3)
+                except subprocess.TimeoutExpired:
+                    return False
+            return True
+
+        wait_until(ended, timeout, interval=0.1, message="the program to end after Alt+F4")
+        return proc.returncode
+
     def wait_windows(self, count, timeout=20):
         """Waits until exactly `count` picture windows are viewable; windows are found by name."""
         return wait_until(lambda: (lambda ws: ws if len(ws) == count else None)(self.windows()), timeout,
