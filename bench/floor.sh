@@ -75,30 +75,6 @@ check_tools() {
     done
 }
 
-cleanup() {
-    local status=$?
-    set +e
-    trap - EXIT INT TERM
-    stop_all
-    stop_strays
-    if ((status != 0)) || [[ -n $KEEP ]]; then
-        echo "bench: logs in $WORK" >&2
-    else
-        rm -rf "$WORK"
-    fi
-    exit "$status"
-}
-
-# As in run.sh: our own desktops, untouched by the user's settings and session.
-isolate() {
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS DISPLAY
-    mkdir -m 700 "$WORK/runtime"
-    export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
-    export XDG_DATA_HOME="$WORK/data" NO_AT_BRIDGE=1
-    BENCH_TOKEN="bimzel-bench-$$-$RANDOM"
-    export BENCH_TOKEN
-}
-
 # The command and the window match of each client.
 client_command() {
     case $1 in

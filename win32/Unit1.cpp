@@ -52,6 +52,14 @@ bimzel::Point messagePointer()
     return screens::toLogical({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
 }
 
+// The button of a mouse message, given that kind of message for the left and the right button.
+bimzel::MouseButton buttonOf(UINT message, UINT left, UINT right)
+{
+    return message == left    ? bimzel::MouseButton::Left
+           : message == right ? bimzel::MouseButton::Right
+                              : bimzel::MouseButton::Middle;
+}
+
 bimzel::MouseButtons heldButtons(WPARAM keys)
 {
     bimzel::MouseButtons held = 0;
@@ -213,28 +221,21 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool TForm1::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using bimzel::MouseButton;
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Image1MouseDown(message == WM_LBUTTONDOWN   ? MouseButton::Left
-                        : message == WM_RBUTTONDOWN ? MouseButton::Right
-                                                    : MouseButton::Middle);
+        Image1MouseDown(buttonOf(message, WM_LBUTTONDOWN, WM_RBUTTONDOWN));
         return true;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        image1DoubleClick(message == WM_LBUTTONDBLCLK   ? MouseButton::Left
-                          : message == WM_RBUTTONDBLCLK ? MouseButton::Right
-                                                        : MouseButton::Middle);
+        image1DoubleClick(buttonOf(message, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK));
         return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        image1Release(message == WM_LBUTTONUP   ? MouseButton::Left
-                      : message == WM_RBUTTONUP ? MouseButton::Right
-                                                : MouseButton::Middle);
+        image1Release(buttonOf(message, WM_LBUTTONUP, WM_RBUTTONUP));
         return true;
     case WM_MOUSEMOVE:
         image1MouseMove(wParam);

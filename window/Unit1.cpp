@@ -151,7 +151,7 @@ void TForm1::Timer1Timer()
     if (this == Form1)
         bimzel::injectedFault("tick");
 #endif
-    moveTo(m_logic.tick({Left(), Top()}, Width(), Height(), DesktopGeometry::desktopRect()));
+    moveTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()));
 }
 
 void TForm1::NewBimzel(QObject *)

@@ -142,3 +142,29 @@ wait_idle() {
         fi
     done
 }
+
+# Everything started is stopped however the run ends; the logs stay when it failed.
+cleanup() {
+    local status=$?
+    set +e
+    trap - EXIT INT TERM
+    stop_all
+    stop_strays
+    if ((status != 0)) || [[ -n $KEEP ]]; then
+        echo "bench: logs in $WORK" >&2
+    else
+        rm -rf "$WORK"
+    fi
+    exit "$status"
+}
+
+# Our desktops and nobody else's: no Wayland, no session bus, configuration and runtime folders of our own (so
+# the user's window manager and compositor settings do not change the figures).
+isolate() {
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS DISPLAY
+    mkdir -m 700 "$WORK/runtime"
+    export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" XDG_CACHE_HOME="$WORK/cache"
+    export XDG_DATA_HOME="$WORK/data" NO_AT_BRIDGE=1
+    BENCH_TOKEN="bimzel-bench-$$-$RANDOM"
+    export BENCH_TOKEN
+}

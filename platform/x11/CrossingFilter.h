@@ -12,7 +12,7 @@ namespace x11 {
 // hover.
 class CrossingFilter : public QAbstractNativeEventFilter {
 public:
-    // `ours` tells the program's windows from others.
+    // `ours` tells the program's windows from others. Only the first call installs the filter.
     static void install(std::function<bool(std::uint32_t window)> ours);
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 

@@ -16,11 +16,8 @@ std::unique_ptr<X11Mover> X11Mover::forWindow(QWidget *window)
     xcb_connection_t *c = connection();
     if (!c)
         return nullptr;
-    static const bool filtering = [] {
-        CrossingFilter::install([](std::uint32_t id) { return AnswerHub::instance().owns(id); });
-        return true;
-    }();
-    Q_UNUSED(filtering);
+    // Once for the run; later calls find it installed.
+    CrossingFilter::install([](std::uint32_t id) { return AnswerHub::instance().owns(id); });
     return std::make_unique<X11Mover>(window, c);
 }
 

@@ -38,21 +38,6 @@ class Drag(AimingTestCase):
             d.xdotool("mouseup", button)
         return p
 
-    def held_position(self, window):
-        """Where a pressed window comes to rest (a move or two may still be on its way): the same position over at
-        least 200 ms, twenty ticks, so that a program slowed by a loaded machine is not taken for one at rest."""
-        d = self.desktop
-        since = [d.position(window), time.monotonic()]
-
-        def rested():
-            p, now = d.position(window), time.monotonic()
-            if p != since[0]:
-                since[:] = [p, now]
-                return None
-            return p if now - since[1] >= 0.2 else None
-
-        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
-
     def test_pressed_window_stands_still_while_the_others_move(self):
         # The held second press of a double-click holds the window just the same, and its new window opens only
         # once that press is released.
@@ -66,7 +51,7 @@ class Drag(AimingTestCase):
                 # A failed case must not leave the button down for the next one.
                 self.addCleanup(self.desktop.xdotool, "mouseup", 1)
                 self.act_on(proc, held, *action)
-                self.held_position(held)
+                self.desktop.held_position(held)
                 self.moves_of(other, 20, watched=[held])
                 self.assertEqual(self.desktop.windows(proc), known, "a window opened before the release")
                 self.desktop.xdotool("mouseup", 1)
@@ -80,7 +65,7 @@ class Drag(AimingTestCase):
         for name, button, turn in (("left", 1, 1), ("middle", 2, 1), ("right", 3, -1)):
             with self.subTest(name):
                 spot = self.act_on(proc, window, "mousedown", button, heading=True)
-                start = self.held_position(window)
+                start = self.desktop.held_position(window)
                 # (200, 150) towards the middle of the screen, so that the window lands well clear of the edges.
                 offset = (200 if start[0] < (d.width - WINDOW_W) // 2 else -200,
                           150 if start[1] < d.height // 2 - 70 else -150)
@@ -106,7 +91,7 @@ class Drag(AimingTestCase):
         leftmost = min(p[0] for p in picture_points(True))
         self.act_on(proc, window, "mousedown", 1, points=[p for p in picture_points(True) if p[0] <= leftmost + 2],
                     heading=True, wanted=lambda h: h[0] > 0)
-        start = self.held_position(window)
+        start = self.desktop.held_position(window)
         drop = self.drag(window, start, (d.width - 40 - start[0], 0), button=1)
 
         samples = []
@@ -128,7 +113,7 @@ class Drag(AimingTestCase):
         first = self.desktop.first_window(windows)
         dragged, closed = [w for w in windows if w != first]
         spot = self.act_on(proc, dragged, "mousedown", 1, heading=True)
-        start = self.held_position(dragged)
+        start = self.desktop.held_position(dragged)
         offset = (120 if start[0] < (d.width - WINDOW_W) // 2 else -120,
                   90 if start[1] < d.height // 2 - 70 else -90)
         half = (offset[0] // 2, offset[1] // 2)
@@ -162,7 +147,7 @@ class Drag(AimingTestCase):
                 self.act_on(proc, window, "mousedown", 1, "sleep", 0.3, on_freeze=lambda: os.kill(wm, signal.SIGCONT))
             finally:
                 os.kill(wm, signal.SIGCONT)
-            start = self.held_position(window)
+            start = self.desktop.held_position(window)
             offset = (40 if start[0] < (d.width - WINDOW_W) // 2 else -40, 30 if start[1] < d.height // 2 - 70 else -30)
             self.drag(window, start, offset, steps=2, button=1)
 
@@ -173,7 +158,7 @@ class Drag(AimingTestCase):
         d = self.desktop
         self.addCleanup(d.xdotool, "mouseup", 1)
         self.act_on(proc, window, "mousedown", 1)
-        start = self.held_position(window)
+        start = self.desktop.held_position(window)
         self.drag(window, start, (30 if start[0] < (d.width - WINDOW_W) // 2 else -30, 0), steps=2)
         d.xdotool("set_desktop", 1)
         wait_until(lambda: window not in d.windows(proc), 5, message="the window hidden with its desktop")
@@ -183,7 +168,7 @@ class Drag(AimingTestCase):
         self.assertMoving(window)
 
         self.act_on(proc, window, "mousedown", 1)
-        pressed = self.held_position(window)
+        pressed = self.desktop.held_position(window)
         self.drag(window, pressed, (1, 1), steps=1, slack=0, button=1)
 
 if __name__ == "__main__":

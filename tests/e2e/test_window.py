@@ -100,13 +100,7 @@ class WindowInput(DesktopTestCase):
         faint = alpha.find(lambda a: 0 < a < 128, margin=0)
         self.assertTrue(faint, "the picture has no faint pixels")
         d = self.desktop
-        log_path = os.path.join(d.tmp, "behind.log")
-        with open(log_path, "w") as log:
-            behind = subprocess.Popen(["xev", "-geometry", f"{d.width}x{d.height}+0+0", "-event", "button"],
-                                      env=d.env(), stdout=log)
-        d.procs.append(behind)
-        wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split(), 10,
-                   message="the window behind")
+        _, log_path = d.window_behind()
         proc, (window,) = self.start()
 
         def read_behind():

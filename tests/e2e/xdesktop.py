@@ -155,6 +155,31 @@ class XDesktop:
     def prop(self, window, name):
         return self.x(["xprop", "-id", str(window), name])
 
+    def window_behind(self):
+        """An ordinary window over the whole screen that logs every press it receives; returns its X id and the
+        path of its log."""
+        log_path = os.path.join(self.tmp, "behind.log")
+        with open(log_path, "w") as log:
+            self.procs.append(subprocess.Popen(["xev", "-geometry", f"{self.width}x{self.height}+0+0", "-event",
+                                                "button"], env=self.env(), stdout=log))
+        (window,) = wait_until(lambda: self.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split(),
+                               10, message="the window behind")
+        return int(window), log_path
+
+    def held_position(self, window):
+        """Where a pressed window comes to rest (a move or two may still be on its way): the same position over at
+        least 200 ms, twenty ticks, so that a program slowed by a loaded machine is not taken for one at rest."""
+        since = [self.position(window), time.monotonic()]
+
+        def rested():
+            p, now = self.position(window), time.monotonic()
+            if p != since[0]:
+                since[:] = [p, now]
+                return None
+            return p if now - since[1] >= 0.2 else None
+
+        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
+
     def client_list(self, stacking=False):
         """The window manager's managed windows, oldest first, or bottom to top with stacking."""
         name = "_NET_CLIENT_LIST_STACKING" if stacking else "_NET_CLIENT_LIST"

@@ -101,20 +101,6 @@ class AimingTestCase(WineTestCase):
 
         return wait_until(away, 5, interval=0.01, message="the window to move on")
 
-    def held_position(self, window):
-        """Where a pressed window comes to rest: the same place over 200 ms, twenty ticks."""
-        d = self.desktop
-        since = [d.position(window), time.monotonic()]
-
-        def rested():
-            p, now = d.position(window), time.monotonic()
-            if p != since[0]:
-                since[:] = [p, now]
-                return None
-            return p if now - since[1] >= 0.2 else None
-
-        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
-
     def activate(self, window):
         """Gives the window the focus, so that keys go to it: openbox may hand a window activated by request
         back to the one that had it."""
@@ -147,7 +133,7 @@ class MouseUnderWine(AimingTestCase):
         with self.subTest("drag"):
             self.addCleanup(d.xdotool, "mouseup", 1)  # never leave the button down
             before = self.aim(proc, window, "mousedown", 1, heading=True)
-            start = self.held_position(window)
+            start = self.desktop.held_position(window)
             offset = (160 if start[0] < (d.width - 150) // 2 else -160, 120 if start[1] < (d.height - 137) // 2 else -120)
             for i in range(1, 5):
                 d.xdotool("mousemove_relative", "--", offset[0] // 4, offset[1] // 4)

@@ -3,7 +3,6 @@
 import os
 import re
 import signal
-import subprocess
 import unittest
 
 from winedesktop import WineTestCase, wait_until
@@ -35,15 +34,9 @@ class WindowUnderWine(WineTestCase):
     def test_presses_go_through_clear_pixels_only(self):
         alpha = PictureAlpha()
         d = self.desktop
-        log_path = os.path.join(d.tmp, "behind.log")
-        with open(log_path, "w") as log:
-            behind = subprocess.Popen(["xev", "-geometry", f"{d.width}x{d.height}+0+0", "-event", "button"],
-                                      env=d.env(), stdout=log)
-        d.procs.append(behind)
-        (bid,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split(),
-                            10, message="the window behind")
+        bid, log_path = d.window_behind()
         proc, window = self.start()
-        bx, by, bw, bh = d.geometry(int(bid))
+        bx, by, bw, bh = d.geometry(bid)
         # The window moves: the program stands still from here on, so that every press lands where aimed.
         os.kill(proc.pid, signal.SIGSTOP)
         self.addCleanup(os.kill, proc.pid, signal.SIGCONT)
