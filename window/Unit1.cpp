@@ -78,7 +78,7 @@ TForm1 *TForm1::make(TForm1 **reference)
 
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Image1(new PictureView(this)),
-      Timer1(new QTimer(this)), m_mover(std::make_unique<WindowMover>(this)),
+      Timer1(new QTimer(this)), m_mover(std::make_unique<WindowMover>(this, [this] { pointerLost(); })),
       m_paintedByServer(x11::canPaintFromServer())
 {
     ++openWindows;
@@ -145,7 +145,7 @@ void TForm1::FormCreate(QObject *)
 void TForm1::Timer1Timer()
 {
     // Until the window manager has placed and mapped it, the window has no position of its own to move from.
-    if (!windowHandle() || !windowHandle()->isExposed())
+    if (!m_mover->onScreen())
         return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
@@ -267,9 +267,6 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
     // so the input shape set before mapping is set again once it has taken the window on.
     if (x11::isMapNotify(eventType, message) && m_shapedRatio != 0)
         x11::applyInputShapeAgain(this, SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns);
-    // An unmapped window loses the pointer grab, and the release goes to whatever is under the pointer then.
-    if (x11::isUnmapNotify(eventType, message))
-        pointerLost();
     return QWidget::nativeEvent(eventType, message, result);
 }
 

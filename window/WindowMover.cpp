@@ -4,8 +4,12 @@
 #include "X11Mover.h"
 
 #include <QWidget>
+#include <QWindow>
 
-WindowMover::WindowMover(QWidget *window) : m_window(window), m_x11(x11::X11Mover::forWindow(window)) {}
+WindowMover::WindowMover(QWidget *window, std::function<void()> unmapped)
+    : m_window(window), m_x11(x11::X11Mover::forWindow(window, std::move(unmapped)))
+{
+}
 
 WindowMover::~WindowMover() = default;
 
@@ -16,6 +20,13 @@ bimzel::Point WindowMover::position() const
         return DesktopGeometry::layout().toLogical({device.x(), device.y()});
     }
     return DesktopGeometry::logicalPosition(m_window->pos());
+}
+
+bool WindowMover::onScreen() const
+{
+    if (m_x11 && m_x11->tracking())
+        return m_x11->isMapped();
+    return m_window->windowHandle() && m_window->windowHandle()->isExposed();
 }
 
 void WindowMover::moveTo(bimzel::Point position)

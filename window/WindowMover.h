@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -13,12 +14,15 @@ class X11Mover;
 // runs on X11, through the toolkit elsewhere.
 class WindowMover {
 public:
-    explicit WindowMover(QWidget *window);
+    // `unmapped` runs when the display server unmaps the window while the program moves it.
+    WindowMover(QWidget *window, std::function<void()> unmapped);
     ~WindowMover();
 
     // Where the window stands, as the program keeps it: the display server may be a move or two behind.
     bimzel::Point position() const;
     void moveTo(bimzel::Point position);
+    // True while the window is on the screen, with a position of its own to move from.
+    bool onScreen() const;
 
 private:
     QWidget *m_window;

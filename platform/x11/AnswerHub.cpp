@@ -5,6 +5,8 @@
 #include "X11Mover.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <cstdlib>
 
 namespace x11 {
 
@@ -14,19 +16,65 @@ AnswerHub &AnswerHub::instance()
     return *hub;
 }
 
-AnswerHub::AnswerHub()
+AnswerHub::AnswerHub() : m_connection(openSecondConnection()), m_ownConnection(m_connection != nullptr)
 {
+    if (m_ownConnection) {
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readAnswers(); });
+        // Coarse: it need not wake the program on its own, and may fall due with a round of ticks.
+        m_quietCheck.setTimerType(Qt::CoarseTimer);
+        m_quietCheck.setInterval(2 * bimzel::TickMilliseconds);
+        QObject::connect(&m_quietCheck, &QTimer::timeout, [this] {
+            if (now() - m_lastRead < bimzel::TickMilliseconds)
+                return;
+            // The rounds have stopped: back to waking for whatever comes.
+            m_quietCheck.stop();
+            m_notifier->setEnabled(true);
+            readAnswers();
+        });
+    } else {
+        m_connection = x11::connection();
+        qGuiApp->installNativeEventFilter(this);
+    }
     m_clock.start();
     m_laterTimer.setSingleShot(true);
     m_laterTimer.setTimerType(Qt::PreciseTimer);
     m_laterTimer.setInterval(bimzel::TickMilliseconds);
     QObject::connect(&m_laterTimer, &QTimer::timeout, [this] { sendWaiting(); });
-    qGuiApp->installNativeEventFilter(this);
+}
+
+AnswerHub::~AnswerHub()
+{
+    if (m_ownConnection)
+        xcb_disconnect(m_connection);
 }
 
 void AnswerHub::add(std::uint32_t id, X11Mover *mover)
 {
     m_movers.insert(id, mover);
+    if (!m_ownConnection)
+        return;
+    const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, id, XCB_CW_EVENT_MASK, &structure);
+    keepStructureFromToolkit(id);
+}
+
+// The toolkit needs a window's structure notices until it has seen the window mapped (it activates a window only
+// then); after that the moves are the program's own and their answers only cost it.
+void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
+{
+    xcb_connection_t *toolkit = x11::connection();
+    // Every window of the program asks the toolkit for the same events, so this is asked once.
+    if (!m_toolkitEventMask) {
+        auto *attributes = xcb_get_window_attributes_reply(toolkit, xcb_get_window_attributes(toolkit, id), nullptr);
+        m_toolkitEventMask = attributes ? attributes->your_event_mask : 0;
+        std::free(attributes);
+    }
+    if (!(m_toolkitEventMask & XCB_EVENT_MASK_STRUCTURE_NOTIFY))
+        return;
+    const uint32_t mask = m_toolkitEventMask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    xcb_change_window_attributes(toolkit, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(toolkit);
 }
 
 void AnswerHub::remove(std::uint32_t id, X11Mover *mover)
@@ -63,9 +111,54 @@ void AnswerHub::flushSoon()
         qGuiApp,
         [this] {
             m_flushPending = false;
-            xcb_flush(connection());
+            xcb_flush(m_connection);
+            // A write that had to wait reads what came meanwhile into the connection's queue.
+            if (m_ownConnection)
+                readQueued();
         },
         Qt::QueuedConnection);
+}
+
+void AnswerHub::readSoon()
+{
+    if (!m_ownConnection || m_readPending)
+        return;
+    m_readPending = true;
+    QMetaObject::invokeMethod(
+        qGuiApp,
+        [this] {
+            m_readPending = false;
+            readQueued();
+        },
+        Qt::QueuedConnection);
+}
+
+void AnswerHub::readDue()
+{
+    if (!m_ownConnection || now() - m_lastRead < bimzel::TickMilliseconds / 2)
+        return;
+    if (m_notifier->isEnabled()) {
+        m_notifier->setEnabled(false);
+        m_quietCheck.start();
+    }
+    readAnswers();
+}
+
+void AnswerHub::readAnswers()
+{
+    m_lastRead = now();
+    // One read of the socket: what comes meanwhile waits for the next round or wakes the program again.
+    readQueued();
+    if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        handle(event);
+        std::free(event);
+        readQueued();
+    }
+    // The server is gone; the toolkit's own connection reports that and ends the program.
+    if (xcb_connection_has_error(m_connection)) {
+        m_notifier->setEnabled(false);
+        m_quietCheck.stop();
+    }
 }
 
 void AnswerHub::sendWaiting()
@@ -81,25 +174,53 @@ void AnswerHub::sendWaiting()
         m_laterTimer.start();
 }
 
+void AnswerHub::readQueued()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
+        handle(event);
+        std::free(event);
+    }
+}
+
 bool AnswerHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (m_movers.isEmpty() || eventType != "xcb_generic_event_t")
+    return eventType == "xcb_generic_event_t" && handle(static_cast<const xcb_generic_event_t *>(message));
+}
+
+bool AnswerHub::handle(const xcb_generic_event_t *event)
+{
+    if (m_movers.isEmpty())
         return false;
-    auto *event = static_cast<xcb_generic_event_t *>(message);
     switch (event->response_type & 0x7f) {
     case XCB_CONFIGURE_NOTIFY: {
-        auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+        auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
         X11Mover *mover = m_movers.value(configure->window);
-        return mover && mover->configured({configure->x, configure->y}, {configure->width, configure->height},
-                                          event->response_type & 0x80);
+        if (!mover)
+            return false;
+        mover->configured({configure->x, configure->y}, event->response_type & 0x80);
+        // On the program's own connection no toolkit is waiting for it.
+        return m_ownConnection || !mover->resizedTo({configure->width, configure->height});
     }
     case XCB_REPARENT_NOTIFY: {
-        auto *reparent = reinterpret_cast<xcb_reparent_notify_event_t *>(event);
+        auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
         if (X11Mover *mover = m_movers.value(reparent->window))
             mover->reparented(reparent->parent == rootWindow());
         return false;
     }
+    case XCB_MAP_NOTIFY: {
+        auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+        if (X11Mover *mover = m_movers.value(map->window))
+            mover->mapped(true);
+        return false;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        auto *unmap = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
+        if (X11Mover *mover = m_movers.value(unmap->window))
+            mover->mapped(false);
+        return false;
+    }
     default:
+        // Errors on the program's own connection are those of moves to a window the toolkit has just destroyed.
         return false;
     }
 }

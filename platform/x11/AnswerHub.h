@@ -9,19 +9,36 @@
 #include <QSet>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
 
 namespace x11 {
 
 class X11Mover;
 
-// The window manager's answers to every window's moves, in one filter for all windows, so that an event costs
-// a hash lookup however many windows are open.
+// The window manager's answers to every window's moves, in one place for all windows, so that an event costs
+// a hash lookup however many windows are open. They come on a connection of the program's own, read on the main
+// thread, and the toolkit is no longer told of a window's structure once it has seen it mapped: each answer
+// would otherwise wake the toolkit's reader thread and then the main thread. Without that connection they come
+// through the toolkit's.
 class AnswerHub : public QAbstractNativeEventFilter {
 public:
     static AnswerHub &instance();
+    // The connection the moves go out on and their answers come back on.
+    xcb_connection_t *connection() const { return m_connection; }
+    // Starts taking the window's answers; the window must be mapped, and the toolkit have seen it so.
     void add(std::uint32_t id, X11Mover *mover);
     void remove(std::uint32_t id, X11Mover *mover);
     bool owns(std::uint32_t id) const { return m_movers.contains(id); }
+    // Reads what a call that waited on the connection may have queued, before the event loop next waits.
+    void readSoon();
+    // Reads the answers that came since the last round of ticks, once a round, before the first move of the
+    // round: every window's tick then finds its answer, and while the windows move the program wakes for the
+    // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.
+    void readDue();
 
     // True when the window may send its move now. Otherwise it waits its turn: the moves of all windows in
     // flight together are capped, because the window manager takes each in turn, and the user's clicks, which it
@@ -44,8 +61,22 @@ public:
 
 private:
     AnswerHub();
+    ~AnswerHub() override;
     void sendWaiting();
+    void readAnswers();
+    // What calls that waited on the connection read into its queue, without reading the socket.
+    void readQueued();
+    // Returns true when the toolkit need not see the event.
+    bool handle(const xcb_generic_event_t *event);
+    void keepStructureFromToolkit(std::uint32_t id);
 
+    xcb_connection_t *m_connection;
+    const bool m_ownConnection;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::uint32_t m_toolkitEventMask = 0;
+    bool m_readPending = false;
+    std::int64_t m_lastRead = 0;
+    QTimer m_quietCheck;
     QHash<std::uint32_t, X11Mover *> m_movers;
     int m_inFlight = 0;
     QList<X11Mover *> m_queue; // in the order they came, so every window gets its turn

@@ -1,6 +1,7 @@
 #include "X11Connection.h"
 
 #include <QGuiApplication>
+#include <X11/Xlib.h> // for the display name only; after the toolkit, whose names it would shadow
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,21 @@ xcb_atom_t atom(const char *name)
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return result;
+}
+
+xcb_connection_t *openSecondConnection()
+{
+    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The display the toolkit opened, which a command-line option may have chosen over $DISPLAY.
+    Display *display = native ? native->display() : nullptr;
+    if (!display)
+        return nullptr;
+    xcb_connection_t *c = xcb_connect(DisplayString(display), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return c;
 }
 
 } // namespace x11

@@ -130,10 +130,4 @@ bool isMapNotify(const QByteArray &eventType, void *message)
            (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_MAP_NOTIFY;
 }
 
-bool isUnmapNotify(const QByteArray &eventType, void *message)
-{
-    return eventType == "xcb_generic_event_t" &&
-           (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_UNMAP_NOTIFY;
-}
-
 } // namespace x11

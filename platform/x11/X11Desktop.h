@@ -30,7 +30,5 @@ void applyInputShapeAgain(QWidget *window, const std::vector<QRect> &runs);
 
 // True for the notice that the window has been mapped: by then the window manager has taken it on.
 bool isMapNotify(const QByteArray &eventType, void *message);
-// True for the notice that the window has been unmapped, which also ends any pointer grab it had.
-bool isUnmapNotify(const QByteArray &eventType, void *message);
 
 } // namespace x11

@@ -11,17 +11,18 @@
 
 namespace x11 {
 
-std::unique_ptr<X11Mover> X11Mover::forWindow(QWidget *window)
+std::unique_ptr<X11Mover> X11Mover::forWindow(QWidget *window, std::function<void()> unmapped)
 {
-    xcb_connection_t *c = connection();
-    if (!c)
+    if (!connection())
         return nullptr;
     // Once for the run; later calls find it installed.
     CrossingFilter::install([](std::uint32_t id) { return AnswerHub::instance().owns(id); });
-    return std::make_unique<X11Mover>(window, c);
+    return std::make_unique<X11Mover>(window, std::move(unmapped));
 }
 
-X11Mover::X11Mover(QWidget *window, xcb_connection_t *connection) : m_window(window), m_connection(connection) {}
+X11Mover::X11Mover(QWidget *window, std::function<void()> unmapped) : m_window(window), m_unmapped(std::move(unmapped))
+{
+}
 
 X11Mover::~X11Mover()
 {
@@ -30,12 +31,21 @@ X11Mover::~X11Mover()
         AnswerHub::instance().remove(m_id, this);
 }
 
+QPoint X11Mover::position() const
+{
+    // A step is taken from here: it must start from where the window manager may have put the window since.
+    AnswerHub::instance().readDue();
+    return m_position;
+}
+
 void X11Mover::moveTo(QPoint position)
 {
+    AnswerHub &hub = AnswerHub::instance();
+    // Before this window's new position is set: its answer must find the move it sent as the newest.
+    hub.readDue();
     if (!m_id)
         takeOver();
     m_position = position;
-    AnswerHub &hub = AnswerHub::instance();
     if (!m_inFlight) {
         if (hub.mayStartMove(this))
             send();
@@ -48,18 +58,22 @@ void X11Mover::moveTo(QPoint position)
     }
 }
 
-bool X11Mover::configured(QPoint position, QSize size, bool synthetic)
+void X11Mover::configured(QPoint position, bool synthetic)
 {
-    const qreal ratio = m_window->devicePixelRatioF();
-    const bool resized = size.width() != std::lround(m_window->width() * ratio) ||
-                         size.height() != std::lround(m_window->height() * ratio);
     // Under a window manager the window sits in a frame; only the manager's synthetic notices give the position
     // on the screen.
-    const bool handled = !(m_reparented && !synthetic) ? answered(position) : true;
-    return handled && !resized;
+    if (!m_reparented || synthetic)
+        answered(position);
 }
 
-bool X11Mover::answered(QPoint position)
+bool X11Mover::resizedTo(QSize size) const
+{
+    const qreal ratio = m_window->devicePixelRatioF();
+    return size.width() != std::lround(m_window->width() * ratio) ||
+           size.height() != std::lround(m_window->height() * ratio);
+}
+
+void X11Mover::answered(QPoint position)
 {
     AnswerHub &hub = AnswerHub::instance();
     if (m_inFlight && position == m_sent) {
@@ -68,18 +82,17 @@ bool X11Mover::answered(QPoint position)
         m_superseded.clear();
         if (m_position != m_sent)
             hub.sendLater(this);
-        return true;
+        return;
     }
     // The late answer to a request given up as lost and sent again since: not a move by anyone else.
     if (m_inFlight && m_superseded.removeOne(position)) {
         hub.log().answer(0, hub.now());
-        return true;
+        return;
     }
     // Moved by someone else: the window manager, a screen change. From now on that is where it is.
     setInFlight(false);
     m_superseded.clear();
     m_position = position;
-    return true;
 }
 
 void X11Mover::reparented(bool toRoot)
@@ -88,6 +101,13 @@ void X11Mover::reparented(bool toRoot)
     // A window manager that lets go of the window, as when it ends, takes the moves it had not carried out with it.
     if (m_inFlight)
         send();
+}
+
+void X11Mover::mapped(bool isMapped)
+{
+    m_mapped = isMapped;
+    if (!isMapped && m_unmapped)
+        m_unmapped();
 }
 
 void X11Mover::sendNewest()
@@ -99,12 +119,18 @@ void X11Mover::sendNewest()
 void X11Mover::takeOver()
 {
     m_id = xcb_window_t(m_window->winId());
+    m_mapped = true;
+    // Only now: the hub's connection is opened once the first window moves, not before it is first shown.
+    AnswerHub &hub = AnswerHub::instance();
+    m_connection = hub.connection();
+    // Asked after the hub has asked for the window's notices, so that no reparenting falls between the two.
+    hub.add(m_id, this);
     auto *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_id), nullptr);
     if (tree) {
         reparented(tree->parent == tree->root);
         std::free(tree);
     }
-    AnswerHub::instance().add(m_id, this);
+    hub.readSoon();
 }
 
 // The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -19,33 +20,40 @@ namespace x11 {
 // speed instead of a growing queue.
 class X11Mover {
 public:
-    // Null when the program does not run on X11.
-    static std::unique_ptr<X11Mover> forWindow(QWidget *window);
-    X11Mover(QWidget *window, xcb_connection_t *connection);
+    // Null when the program does not run on X11. `unmapped` runs when the window is unmapped: that ends any
+    // pointer grab it had.
+    static std::unique_ptr<X11Mover> forWindow(QWidget *window, std::function<void()> unmapped);
+    X11Mover(QWidget *window, std::function<void()> unmapped);
     ~X11Mover();
 
     // False until the first move: until then the toolkit knows where the window is, which covers the window
     // manager's first placement.
     bool tracking() const { return m_id != 0; }
-    QPoint position() const { return m_position; }
+    // Once tracking, whether the window is mapped: the toolkit is no longer told.
+    bool isMapped() const { return m_mapped; }
+    QPoint position() const;
     void moveTo(QPoint position);
 
-    // What the answer hub passes on. Returns true when the notice is a move handled here, which the toolkit need
-    // not see.
-    bool configured(QPoint position, QSize size, bool synthetic);
+    // What the answer hub passes on.
+    void configured(QPoint position, bool synthetic);
+    // True when a notice of this size means the window was resized, which the toolkit must then see.
+    bool resizedTo(QSize size) const;
     void reparented(bool toRoot);
+    void mapped(bool isMapped);
     void sendNewest();
 
 private:
-    bool answered(QPoint position);
+    void answered(QPoint position);
     void takeOver();
     void setInFlight(bool inFlight);
     void send();
 
     QWidget *m_window;
-    xcb_connection_t *m_connection;
+    xcb_connection_t *m_connection = nullptr;
+    std::function<void()> m_unmapped;
     std::uint32_t m_id = 0;
     bool m_reparented = false;
+    bool m_mapped = false;
     QPoint m_position;
     QPoint m_sent;
     QList<QPoint> m_superseded;

@@ -250,8 +250,10 @@ class DesktopTestCase(unittest.TestCase):
     COMPOSITOR = True
 
     def setUp(self):
-        self.desktop = XDesktop(*self.SCREEN, wm=self.WM, compositor=self.COMPOSITOR).start()
+        self.desktop = XDesktop(*self.SCREEN, wm=self.WM, compositor=self.COMPOSITOR)
+        # Before it starts: a desktop that fails half-way must not leave its server and manager running.
         self.addCleanup(self.desktop.close)
+        self.desktop.start()
 
     def start(self, *args, windows=1, env=None):
         proc = self.desktop.run_program(*args, env=env)
