@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, wait_until)
+from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, XDesktop, wait_until)
 
 
 class WindowLooks(DesktopTestCase):
@@ -131,6 +131,14 @@ class WindowLifetime(DesktopTestCase):
 
     def test_in_a_wayland_session_it_runs_on_the_x_display(self):
         proc, (window,) = self.start(env={"WAYLAND_DISPLAY": "wayland-test", "XDG_SESSION_TYPE": "wayland"})
+        self.assertMoving(window)
+
+    def test_on_the_display_named_on_its_command_line_it_moves_there(self):
+        # $DISPLAY names another live server: the window, and each of its moves, belong to the one named.
+        other = XDesktop(wm=None, compositor=False)
+        self.addCleanup(other.close)
+        other.start()
+        proc, (window,) = self.start("-display", self.desktop.display, env={"DISPLAY": other.display})
         self.assertMoving(window)
 
     def test_without_a_display_it_says_so_and_exits_with_one(self):
