@@ -147,12 +147,10 @@ void AnswerHub::readDue()
 void AnswerHub::readAnswers()
 {
     m_lastRead = now();
-    // One read of the socket: what comes meanwhile waits for the next round or wakes the program again.
-    readQueued();
-    if (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+    // Until the socket is empty: a round's answers come to more than one read's worth from a few hundred windows.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
         handle(event);
         std::free(event);
-        readQueued();
     }
     // The server is gone; the toolkit's own connection reports that and ends the program.
     if (xcb_connection_has_error(m_connection)) {

@@ -1,11 +1,13 @@
 """What the desktop may do to a running program: a failing handler, a window manager replaced, the X server gone."""
 
 import os
+import socket
+import struct
 import subprocess
 import time
 import unittest
 
-from xdesktop import DesktopTestCase, wait_until
+from xdesktop import XPROBE, DesktopTestCase, wait_until
 
 FAULT_PROGRAM = os.environ.get("BIMZEL_FAULT_TEST", "")
 
@@ -64,6 +66,46 @@ class DesktopChanges(DesktopTestCase):
         self.assertEqual(proc.returncode, 1)  # not a signal: no abort, no core
         err = proc.stderr.read()
         self.assertIn("X11 connection broke", err)
+
+
+class FullServer(DesktopTestCase):
+    SERVER_ARGS = ("-maxclients", "64")
+
+    def bare_client(self):
+        """A connection that completes the X handshake (this server asks for no authorisation); None once the
+        server refuses it."""
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.connect(f"/tmp/.X11-unix/X{self.desktop.display.lstrip(':')}")
+        sock.sendall(struct.pack("<cxHHHH2x", b"l", 11, 0, 0, 0))
+        if sock.recv(1) == b"\x01":
+            return sock
+        sock.close()
+        return None
+
+    def test_no_room_for_a_second_connection(self):
+        # With room for one connection only, the moves go through the toolkit's: still every step, nothing lost.
+        held = []
+        self.addCleanup(lambda: [sock.close() for sock in held])
+        while (sock := self.bare_client()) is not None:
+            held.append(sock)
+            self.assertLess(len(held), 64, "the server took more clients than it allows")
+        held.pop().close()
+        held.pop().close()
+        # One place for the test's eyes, started first; the last for the program.
+        probe = subprocess.Popen([XPROBE, "moves", "5"], env=self.desktop.env(), stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.end, probe)
+        time.sleep(0.5)
+        proc = self.desktop.run_program("/count", "3")
+        self.addCleanup(self.end, proc)
+        time.sleep(2)
+        self.assertIsNone(self.bare_client(), "the program left a place free")
+        out, _ = probe.communicate(timeout=30)
+        self.assertIsNone(proc.poll(), "the program ended")
+        moves = sorted(int(line.split()[1]) for line in out.split("\n") if line.strip())
+        self.assertEqual(len(moves), 3, out)
+        # Seconds of motion at up to 100 steps a second. Moves whose answers never came would be given up one at
+        # a time, far fewer.
+        self.assertGreater(moves[0], 50, out)
 
 
 if __name__ == "__main__":

@@ -40,9 +40,10 @@ def wait_until(predicate, timeout=5.0, interval=0.02, message="condition"):
 
 
 class XDesktop:
-    def __init__(self, width=800, height=600, wm="openbox", compositor=True):
+    def __init__(self, width=800, height=600, wm="openbox", compositor=True, server_args=()):
         self.width, self.height = width, height
         self.wm, self.compositor = wm, compositor
+        self.server_args = tuple(server_args)
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="bimzel-e2e-")
         self.display = None
@@ -52,7 +53,7 @@ class XDesktop:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{self.width}x{self.height}x24",
-             "+extension", "Composite", "-nolisten", "tcp", "-noreset"],
+             "+extension", "Composite", "-nolisten", "tcp", "-noreset", *self.server_args],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -248,9 +249,10 @@ class DesktopTestCase(unittest.TestCase):
     SCREEN = (800, 600)
     WM = "openbox"
     COMPOSITOR = True
+    SERVER_ARGS = ()
 
     def setUp(self):
-        self.desktop = XDesktop(*self.SCREEN, wm=self.WM, compositor=self.COMPOSITOR)
+        self.desktop = XDesktop(*self.SCREEN, wm=self.WM, compositor=self.COMPOSITOR, server_args=self.SERVER_ARGS)
         # Before it starts: a desktop that fails half-way must not leave its server and manager running.
         self.addCleanup(self.desktop.close)
         self.desktop.start()

@@ -156,8 +156,16 @@ class CommandLineUnderWine(AimingTestCase):
             self.assertMoving(w)
 
         spawned = [w for w in windows if w != first]
-        self.activate(spawned[0])
-        d.xdotool("key", "alt+F4")
+
+        def closed():
+            # Pressed again while the window is still there, as a user would when the focus hand-over came late.
+            if spawned[0] in self.windows():
+                self.activate(spawned[0])
+                d.xdotool("key", "alt+F4")
+                time.sleep(1)
+            return spawned[0] not in self.windows()
+
+        wait_until(closed, 20, interval=0.1, message="the spawned window to close after Alt+F4")
         self.assertEqual(self.wait_windows(2, timeout=10), sorted([first, spawned[1]]))
         self.assertIsNone(proc.poll())
         self.assertMoving(first)
