@@ -43,12 +43,6 @@ AnswerHub::AnswerHub() : m_connection(openSecondConnection()), m_ownConnection(m
     QObject::connect(&m_laterTimer, &QTimer::timeout, [this] { sendWaiting(); });
 }
 
-AnswerHub::~AnswerHub()
-{
-    if (m_ownConnection)
-        xcb_disconnect(m_connection);
-}
-
 void AnswerHub::add(std::uint32_t id, X11Mover *mover)
 {
     m_movers.insert(id, mover);

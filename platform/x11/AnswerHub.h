@@ -60,8 +60,8 @@ public:
     std::int64_t now() const { return m_clock.elapsed(); }
 
 private:
+    // Lives for the run, its connection with it.
     AnswerHub();
-    ~AnswerHub() override;
     void sendWaiting();
     void readAnswers();
     // What calls that waited on the connection read into its queue, without reading the socket.
