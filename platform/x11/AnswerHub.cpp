@@ -106,23 +106,9 @@ void AnswerHub::flushSoon()
         [this] {
             m_flushPending = false;
             xcb_flush(m_connection);
-            // A write that had to wait reads what came meanwhile into the connection's queue.
+            // A write or a reply that had to wait read what came meanwhile into the connection's queue.
             if (m_ownConnection)
                 readQueued();
-        },
-        Qt::QueuedConnection);
-}
-
-void AnswerHub::readSoon()
-{
-    if (!m_ownConnection || m_readPending)
-        return;
-    m_readPending = true;
-    QMetaObject::invokeMethod(
-        qGuiApp,
-        [this] {
-            m_readPending = false;
-            readQueued();
         },
         Qt::QueuedConnection);
 }

@@ -33,8 +33,6 @@ public:
     void add(std::uint32_t id, X11Mover *mover);
     void remove(std::uint32_t id, X11Mover *mover);
     bool owns(std::uint32_t id) const { return m_movers.contains(id); }
-    // Reads what a call that waited on the connection may have queued, before the event loop next waits.
-    void readSoon();
     // Reads the answers that came since the last round of ticks, once a round, before the first move of the
     // round: every window's tick then finds its answer, and while the windows move the program wakes for the
     // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.
@@ -51,7 +49,8 @@ public:
     // socket and stall every window's steps on the write.
     void sendLater(X11Mover *mover);
     // One flush once the ticks that are due now have all run, so that their moves leave together and the window
-    // manager can take and answer them together.
+    // manager can take and answer them together. It then reads what a call that waited on the connection, the
+    // flush included, queued meanwhile.
     void flushSoon();
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
@@ -74,7 +73,6 @@ private:
     const bool m_ownConnection;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::uint32_t m_toolkitEventMask = 0;
-    bool m_readPending = false;
     std::int64_t m_lastRead = 0;
     QTimer m_quietCheck;
     QHash<std::uint32_t, X11Mover *> m_movers;

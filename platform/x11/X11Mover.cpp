@@ -130,7 +130,8 @@ void X11Mover::takeOver()
         reparented(tree->parent == tree->root);
         std::free(tree);
     }
-    hub.readSoon();
+    // The wait for the reply may have queued notices.
+    hub.flushSoon();
 }
 
 // The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.
