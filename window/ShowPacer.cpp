@@ -22,7 +22,16 @@ public:
     void show(QWidget *window, bool activate)
     {
         m_flow.add({window, activate});
-        advance();
+        // On the next turn of the event loop, so that a batch of windows is made before any is mapped: the toolkit
+        // waits on the server a few times for each window it makes, and once the window manager is taking windows
+        // on, each of those waits lasts while it holds the server for one.
+        if (!m_advancePending) {
+            m_advancePending = true;
+            QTimer::singleShot(0, [this] {
+                m_advancePending = false;
+                advance();
+            });
+        }
     }
 
 private:
@@ -63,6 +72,7 @@ private:
     bimzel::ShowFlow<Entry> m_flow;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    bool m_advancePending = false;
 };
 
 } // namespace

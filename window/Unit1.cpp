@@ -83,9 +83,12 @@ TForm1::TForm1()
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
-    // The X server draws the picture; the toolkit then keeps no image of the window and paints nothing.
-    if (m_paintedByServer)
+    // The X server draws the picture; the toolkit then keeps no image of the window and paints nothing. Nor does
+    // it map the window: showEvent() does, without waiting on the server.
+    if (m_paintedByServer) {
         setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
     setWindowTitle(QStringLiteral("Bimzel Simulator"));
     setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
     Image1->setGeometry(rect());
@@ -282,11 +285,15 @@ void TForm1::showEvent(QShowEvent *event)
     if (windowHandle())
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
+    if (m_paintedByServer)
+        x11::map(this, !testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 void TForm1::hideEvent(QHideEvent *event)
 {
     pointerLost();
+    if (m_paintedByServer)
+        x11::unmap(this);
     QWidget::hideEvent(event);
 }
 

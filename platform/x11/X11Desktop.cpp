@@ -26,6 +26,34 @@ void skipTaskbar(QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
+void map(QWidget *window, bool takeFocus)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    static const xcb_atom_t state = atom("_NET_WM_STATE");
+    // Appended to the taskbar hint set when the window was made; the second is the older name some managers read.
+    static const xcb_atom_t above[] = {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_STAYS_ON_TOP")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, above);
+    if (!takeFocus) {
+        static const xcb_atom_t userTime = atom("_NET_WM_USER_TIME");
+        const uint32_t never = 0; // no user action ever happened in the window: the manager leaves the focus be
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, userTime, XCB_ATOM_CARDINAL, 32, 1, &never);
+    }
+    xcb_map_window(c, id);
+    xcb_flush(c);
+}
+
+void unmap(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    xcb_unmap_window(c, xcb_window_t(window->winId()));
+    xcb_flush(c);
+}
+
 bool canPaintFromServer()
 {
     // The display's visuals do not change while the program runs: look once.
