@@ -31,6 +31,10 @@ public:
         return shown;
     }
 
+    // True while as many windows wait as may be shown at once: they are due now, not once the rest of a long burst
+    // has been made.
+    bool batchWaiting() const { return m_waiting.size() >= MaxUntakenShows; }
+
     bool idle() const { return m_waiting.empty() && m_untaken.empty(); }
 
 private:

@@ -22,10 +22,12 @@ public:
     void show(QWidget *window, bool activate)
     {
         m_flow.add({window, activate});
-        // On the next turn of the event loop, so that a batch of windows is made before any is mapped: the toolkit
-        // waits on the server a few times for each window it makes, and once the window manager is taking windows
-        // on, each of those waits lasts while it holds the server for one.
-        if (!m_advancePending) {
+        // A burst is made before any of it is mapped: the toolkit waits on the server a few times for each window
+        // it makes, and once the window manager is taking windows on, each wait lasts while it holds the server
+        // for one. But no more than a batch, or the first of thousands of windows would wait for all of them.
+        if (m_flow.batchWaiting()) {
+            advance();
+        } else if (!m_advancePending) {
             m_advancePending = true;
             QTimer::singleShot(0, [this] {
                 m_advancePending = false;

@@ -12,6 +12,7 @@ class TestShowFlow : public QObject {
 private slots:
     void oneWindowIsShownAtOnce();
     void burstIsShownAsWindowsAreMapped();
+    void fullBatchIsDueAtOnce();
 };
 
 static std::vector<int> Range(int from, int to)
@@ -55,6 +56,18 @@ void TestShowFlow::burstIsShownAsWindowsAreMapped()
     QVERIFY(!flow.idle());
     QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 20, taken), std::vector<int>{});
     QVERIFY(flow.idle());
+}
+
+void TestShowFlow::fullBatchIsDueAtOnce()
+{
+    Flow flow;
+    for (int window = 0; window + 1 < int(bimzel::MaxUntakenShows); ++window)
+        flow.add(window);
+    QVERIFY(!flow.batchWaiting());
+    flow.add(-1);
+    QVERIFY(flow.batchWaiting());
+    QCOMPARE(flow.next(0, [](int) { return false; }).size(), bimzel::MaxUntakenShows);
+    QVERIFY(!flow.batchWaiting());
 }
 
 QTEST_APPLESS_MAIN(TestShowFlow)
