@@ -22,9 +22,8 @@ public:
     void show(QWidget *window, bool activate)
     {
         m_flow.add({window, activate});
-        // A burst is made before any of it is mapped: the toolkit waits on the server a few times for each window
-        // it makes, and once the window manager is taking windows on, each wait lasts while it holds the server
-        // for one. But no more than a batch, or the first of thousands of windows would wait for all of them.
+        // A burst is shown on the next turn of the event loop, once all of it has come; a full batch at once, or
+        // the first of thousands of windows would wait for all of them.
         if (m_flow.batchWaiting()) {
             advance();
         } else if (!m_advancePending) {
@@ -58,7 +57,15 @@ private:
 
     void advance()
     {
-        for (const Entry &entry : m_flow.next(m_clock.elapsed(), taken)) {
+        const std::vector<Entry> due = m_flow.next(m_clock.elapsed(), taken);
+        // Every window of the batch is made before any is mapped: the toolkit waits on the server a few times for
+        // each window it makes, and once the window manager is taking windows on, each wait lasts while it holds
+        // the server for one.
+        for (const Entry &entry : due) {
+            if (entry.window)
+                entry.window->winId();
+        }
+        for (const Entry &entry : due) {
             if (!entry.window)
                 continue;
             entry.window->show();

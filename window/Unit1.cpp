@@ -170,7 +170,7 @@ void TForm1::NewBimzel(QObject *)
     // Placed before it is mapped, so it is first seen where it belongs rather than where the window manager
     // would have put it.
     form->move(DesktopGeometry::toolkitPosition(spawn.position));
-    x11::skipTaskbar(form);
+    form->keepOffTaskbar();
     // At start the first window is shown last and takes the focus. The windows asked for on the command line
     // would each take it only to hand it on at once, and the window manager works through every hand-over, for
     // minutes at thousands of windows, before it passes on the user's next click.
@@ -222,6 +222,15 @@ void TForm1::endDrag(bimzel::FormLogic::DragEnd end)
         Image1MouseUp(Image1, Qt::LeftButton);
     if (end.spawn)
         NewBimzel(Image1);
+}
+
+void TForm1::keepOffTaskbar()
+{
+    m_offTaskbar = true;
+    // The toolkit keeps the states already on a window when it maps it. A window the program maps itself gets
+    // them then, and is not made before its batch is.
+    if (!m_paintedByServer)
+        x11::skipTaskbar(this);
 }
 
 void TForm1::applyTimer()
@@ -286,7 +295,7 @@ void TForm1::showEvent(QShowEvent *event)
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
     if (m_paintedByServer)
-        x11::map(this, !testAttribute(Qt::WA_ShowWithoutActivating));
+        x11::map(this, !testAttribute(Qt::WA_ShowWithoutActivating), m_offTaskbar);
 }
 
 void TForm1::hideEvent(QHideEvent *event)

@@ -55,6 +55,7 @@ private:
     void releasePointer(Qt::MouseButton button);
     void pointerLost();
     void endDrag(bimzel::FormLogic::DragEnd end);
+    void keepOffTaskbar();
     void applyTimer();
     void moveTo(bimzel::Point position);
 
@@ -73,6 +74,7 @@ private:
     qreal m_pictureRatio = 0;
     qreal m_shapedRatio = 0;
     bool m_shapedBounding = false;
+    bool m_offTaskbar = false;
 };
 
 // The first window, set from the moment it exists; closing it ends the program.

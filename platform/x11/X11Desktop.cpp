@@ -26,16 +26,18 @@ void skipTaskbar(QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
-void map(QWidget *window, bool takeFocus)
+void map(QWidget *window, bool takeFocus, bool offTaskbar)
 {
     xcb_connection_t *c = connection();
     if (!c)
         return;
     const auto id = xcb_window_t(window->winId());
     static const xcb_atom_t state = atom("_NET_WM_STATE");
-    // Appended to the taskbar hint set when the window was made; the second is the older name some managers read.
-    static const xcb_atom_t above[] = {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_STAYS_ON_TOP")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, above);
+    // In one change: the toolkit reads the states again, waiting on the server, after each. The second is the
+    // older name some managers read.
+    static const xcb_atom_t states[] = {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_STAYS_ON_TOP"),
+                                        atom("_NET_WM_STATE_SKIP_TASKBAR")};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, offTaskbar ? 3 : 2, states);
     if (!takeFocus) {
         static const xcb_atom_t userTime = atom("_NET_WM_USER_TIME");
         const uint32_t never = 0; // no user action ever happened in the window: the manager leaves the focus be

@@ -8,14 +8,14 @@
 // shapes, the taskbar hint, a picture drawn by the server. Every call is a no-op on other platforms.
 namespace x11 {
 
-// Keeps a window that is about to be shown off the taskbar.
+// Keeps a window that the toolkit is about to show off the taskbar.
 void skipTaskbar(QWidget *window);
 
 // Maps a window that the toolkit made but was told not to map, with the states it would have set: above the
-// others and, unless it is to take the focus, without it. The toolkit waits on the server twice for each window it
-// maps, and while the window manager is taking windows on, each wait lasts as long as it holds the server for one
-// of them; this way windows shown together reach it together.
-void map(QWidget *window, bool takeFocus);
+// others and, unless it is to take the focus, without it; and off the taskbar if asked. The toolkit waits on the server
+// twice for each window it maps, and while the window manager is taking windows on, each wait lasts as long as it holds
+// the server for one of them; this way windows shown together reach it together.
+void map(QWidget *window, bool takeFocus, bool offTaskbar);
 void unmap(QWidget *window);
 
 // True when windows can be drawn by the X server from a shared picture: an X11 display with 32-bit visuals,
