@@ -10,11 +10,9 @@
 
 namespace bimzel {
 
-// Which windows to show when: a batch at a time, each once the window manager has taken on (mapped) the one
-// before. A burst of thousands of windows would otherwise sit in the manager's queue, and the user's clicks,
-// which it passes on in turn, would wait behind all of them. Not one window as each earlier one is taken: the
-// toolkit waits on the server a few times for each window it makes, and while the manager takes a window on, it
-// holds the server; windows made then are made at the pace it takes them, and it ends up waiting for them.
+// Which windows to show when: a few at a time, each once the window manager has taken on (mapped) those shown
+// before it. A burst of thousands of windows would otherwise sit in the manager's queue, and the user's clicks,
+// which it passes on in turn, would wait behind all of them.
 template <typename Window> class ShowFlow {
 public:
     void add(Window window) { m_waiting.push_back(std::move(window)); }
@@ -25,9 +23,7 @@ public:
         std::erase_if(m_untaken,
                       [&](const Untaken &u) { return taken(u.window) || nowMs - u.shownAtMs >= ShowGiveUpMs; });
         std::vector<Window> shown;
-        if (!m_untaken.empty())
-            return shown;
-        while (!m_waiting.empty() && shown.size() < MaxUntakenShows) {
+        while (!m_waiting.empty() && m_untaken.size() < MaxUntakenShows) {
             shown.push_back(m_waiting.front());
             m_untaken.push_back({std::move(m_waiting.front()), nowMs});
             m_waiting.pop_front();

@@ -23,7 +23,7 @@ public:
     {
         m_flow.add({window, activate});
         // A burst is shown on the next turn of the event loop, once all of it has come; a full batch at once, or
-        // the first of thousands of windows would wait for all of them.
+        // the first of thousands of windows would wait for all of them to come.
         if (m_flow.batchWaiting()) {
             advance();
         } else if (!m_advancePending) {
@@ -58,7 +58,7 @@ private:
     void advance()
     {
         const std::vector<Entry> due = m_flow.next(m_clock.elapsed(), taken);
-        // Every window of the batch is made before any is mapped: the toolkit waits on the server a few times for
+        // Every window due is made before any is mapped: the toolkit waits on the server a few times for
         // each window it makes, and once the window manager is taking windows on, each wait lasts while it holds
         // the server for one.
         for (const Entry &entry : due) {

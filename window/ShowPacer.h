@@ -3,7 +3,7 @@
 class QWidget;
 
 // Shows top-level windows as fast as the window manager maps them (see ShowFlow): at once while it keeps up,
-// a batch at a time when many come together.
+// in turn when many come together.
 namespace ShowPacer {
 
 void show(QWidget *window, bool activate);

@@ -228,7 +228,8 @@ void TForm1::keepOffTaskbar()
 {
     m_offTaskbar = true;
     // The toolkit keeps the states already on a window when it maps it. A window the program maps itself gets
-    // them then, and is not made before its batch is.
+    // them then: it is made only when the pacer shows it, or a burst's later windows would be made while the
+    // window manager takes the first ones on, and the event loop would wait meanwhile.
     if (!m_paintedByServer)
         x11::skipTaskbar(this);
 }

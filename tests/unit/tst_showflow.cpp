@@ -6,7 +6,7 @@
 
 using Flow = bimzel::ShowFlow<int>;
 
-// Windows shown as fast as the window manager maps them: at once while it keeps up, a batch at a time in a burst.
+// Windows shown as fast as the window manager maps them: at once while it keeps up, a few at a time in a burst.
 class TestShowFlow : public QObject {
     Q_OBJECT
 private slots:
@@ -34,29 +34,27 @@ void TestShowFlow::oneWindowIsShownAtOnce()
 
 void TestShowFlow::burstIsShownAsWindowsAreMapped()
 {
-    constexpr int Batch = int(bimzel::MaxUntakenShows);
-    constexpr int Burst = 2 * Batch + 40;
+    constexpr int Untaken = int(bimzel::MaxUntakenShows);
+    constexpr int Burst = 2 * Untaken + 40;
     Flow flow;
     for (int window = 0; window < Burst; ++window)
         flow.add(window);
     std::set<int> mapped;
     auto taken = [&](int window) { return mapped.contains(window); };
 
-    QCOMPARE(flow.next(0, taken), Range(0, Batch));
+    QCOMPARE(flow.next(0, taken), Range(0, Untaken));
     QCOMPARE(flow.next(5, taken), std::vector<int>{});
-    // Part of a batch mapped: the next waits for the rest, so that it is made while the manager is idle.
-    for (int window = 0; window + 1 < Batch; ++window)
-        mapped.insert(window);
-    QCOMPARE(flow.next(10, taken), std::vector<int>{});
-    mapped.insert(Batch - 1);
-    QCOMPARE(flow.next(20, taken), Range(Batch, 2 * Batch));
+    // Five mapped: five more, in the order they came.
+    mapped.insert({0, 1, 2, 3, 4});
+    QCOMPARE(flow.next(10, taken), Range(Untaken, Untaken + 5));
     // Windows the manager never maps are given up in time and no longer hold up the rest.
-    QCOMPARE(flow.next(20 + bimzel::ShowGiveUpMs - 1, taken), std::vector<int>{});
-    QCOMPARE(flow.next(20 + bimzel::ShowGiveUpMs, taken), Range(2 * Batch, Burst));
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs - 1, taken), std::vector<int>{});
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs, taken), Range(Untaken + 5, 2 * Untaken));
     for (int window = 0; window < Burst; ++window)
         mapped.insert(window);
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 10, taken), Range(2 * Untaken, Burst));
     QVERIFY(!flow.idle());
-    QCOMPARE(flow.next(30 + bimzel::ShowGiveUpMs, taken), std::vector<int>{});
+    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 20, taken), std::vector<int>{});
     QVERIFY(flow.idle());
 }
 
