@@ -58,9 +58,9 @@ private:
     void advance()
     {
         const std::vector<Entry> due = m_flow.next(m_clock.elapsed(), taken);
-        // Every window due is made before any is mapped: the toolkit waits on the server a few times for
-        // each window it makes, and once the window manager is taking windows on, each wait lasts while it holds
-        // the server for one.
+        // Every window due is made before any is mapped: the toolkit waits on the server a few times for each
+        // window it makes, and once the window manager is taking windows on, each wait lasts while it holds the
+        // server for one.
         for (const Entry &entry : due) {
             if (entry.window)
                 entry.window->winId();

@@ -8,7 +8,7 @@
 // shapes, the taskbar hint, a picture drawn by the server. Every call is a no-op on other platforms.
 namespace x11 {
 
-// Keeps a window that the toolkit is about to show off the taskbar.
+// Keeps off the taskbar a window that the toolkit is about to map.
 void skipTaskbar(QWidget *window);
 
 // Maps a window that the toolkit made but was told not to map, with the states it would have set: above the
