@@ -32,7 +32,6 @@ public:
     // Starts taking the window's answers; the window must be mapped, and the toolkit have seen it so.
     void add(std::uint32_t id, X11Mover *mover);
     void remove(std::uint32_t id, X11Mover *mover);
-    bool owns(std::uint32_t id) const { return m_movers.contains(id); }
     // Reads the answers that came since the last round of ticks, once a round, before the first move of the
     // round: every window's tick then finds its answer, and while the windows move the program wakes for the
     // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.

@@ -31,6 +31,10 @@ bool canConnect(const char *display)
 
 std::string prepareDisplay(int argc, char **argv)
 {
+    // The toolkit's input through the X input extension costs every window a wait on the server when it is made,
+    // about 10 KB of the server's memory, and a query of every scrolling device each time the pointer crosses
+    // it. The windows take presses and drags only, which the core events carry as well.
+    setenv("QT_XCB_NO_XI2", "1", 0);
     const char *platform = optionValue(argc, argv, "-platform");
     if (!platform)
         platform = std::getenv("QT_QPA_PLATFORM");

@@ -1,7 +1,6 @@
 #include "X11Mover.h"
 
 #include "AnswerHub.h"
-#include "CrossingFilter.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 
@@ -15,8 +14,6 @@ std::unique_ptr<X11Mover> X11Mover::forWindow(QWidget *window, std::function<voi
 {
     if (!connection())
         return nullptr;
-    // Once for the run; later calls find it installed.
-    CrossingFilter::install([](std::uint32_t id) { return AnswerHub::instance().owns(id); });
     return std::make_unique<X11Mover>(window, std::move(unmapped));
 }
 
