@@ -74,24 +74,21 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
 void AnswerHub::remove(std::uint32_t id, X11Mover *mover)
 {
     m_movers.remove(id);
-    if (m_queued.remove(mover))
-        m_queue.removeOne(mover);
+    m_turns.forget(mover);
 }
 
 bool AnswerHub::mayStartMove(X11Mover *mover)
 {
-    if (m_queue.isEmpty() && m_inFlight < bimzel::MaxMovesInFlight)
+    if (m_turns.mayStart(mover, m_inFlight))
         return true;
-    sendLater(mover);
+    if (!m_laterTimer.isActive())
+        m_laterTimer.start();
     return false;
 }
 
 void AnswerHub::sendLater(X11Mover *mover)
 {
-    if (!m_queued.contains(mover)) {
-        m_queued.insert(mover);
-        m_queue.append(mover);
-    }
+    m_turns.wait(mover);
     if (!m_laterTimer.isActive())
         m_laterTimer.start();
 }
@@ -141,14 +138,9 @@ void AnswerHub::readAnswers()
 
 void AnswerHub::sendWaiting()
 {
-    qsizetype served = 0;
-    while (served < m_queue.size() && m_inFlight < bimzel::MaxMovesInFlight) {
-        X11Mover *mover = m_queue.at(served++);
-        m_queued.remove(mover);
+    for (X11Mover *mover : m_turns.due(m_inFlight))
         mover->sendNewest();
-    }
-    m_queue.remove(0, served);
-    if (!m_queue.isEmpty())
+    if (m_turns.anyWaiting())
         m_laterTimer.start();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "AnswerLog.h"
+#include "MoveTurns.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QList>
-#include <QSet>
 #include <QTimer>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,9 +37,8 @@ public:
     // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.
     void readDue();
 
-    // True when the window may send its move now. Otherwise it waits its turn: the moves of all windows in
-    // flight together are capped, because the window manager takes each in turn, and the user's clicks, which it
-    // passes on, wait behind all of them. Ten thousand windows would keep it busy for minutes per click.
+    // True when the window may send its move now; otherwise it waits its turn (see MoveTurns). Uncapped, ten
+    // thousand windows would keep the window manager busy for minutes per click.
     bool mayStartMove(X11Mover *mover);
     void moveStarted() { ++m_inFlight; }
     void moveEnded() { --m_inFlight; }
@@ -75,9 +74,8 @@ private:
     std::int64_t m_lastRead = 0;
     QTimer m_quietCheck;
     QHash<std::uint32_t, X11Mover *> m_movers;
-    int m_inFlight = 0;
-    QList<X11Mover *> m_queue; // in the order they came, so every window gets its turn
-    QSet<X11Mover *> m_queued;
+    std::size_t m_inFlight = 0;
+    bimzel::MoveTurns<X11Mover *> m_turns;
     QTimer m_laterTimer;
     bool m_flushPending = false;
     bimzel::AnswerLog m_log;
