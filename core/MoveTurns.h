@@ -23,9 +23,12 @@ public:
     // turn that nobody needs.
     bool mayStart(const Window &window, std::size_t inFlight)
     {
-        const bool waiting = m_turnOf.contains(window);
-        if (inFlight + m_turnOf.size() - (waiting ? 1 : 0) < m_cap) {
-            m_turnOf.erase(window);
+        // Every tick of every moving window asks: one lookup.
+        const auto waiting = m_turnOf.find(window);
+        const std::size_t others = m_turnOf.size() - (waiting != m_turnOf.end() ? 1 : 0);
+        if (inFlight + others < m_cap) {
+            if (waiting != m_turnOf.end())
+                m_turnOf.erase(waiting);
             return true;
         }
         wait(window);
