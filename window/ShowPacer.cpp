@@ -2,12 +2,11 @@
 
 #include "ShowFlow.h"
 #include "Tunables.h"
+#include "Unit1.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -19,7 +18,7 @@ public:
         return *pacer;
     }
 
-    void show(QWidget *window, bool activate)
+    void show(TForm1 *window, bool activate)
     {
         m_flow.add({window, activate});
         // A burst is shown on the next turn of the event loop, once all of it has come; a full batch at once, or
@@ -37,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        QPointer<QWidget> window;
+        QPointer<TForm1> window;
         bool activate;
     };
 
@@ -51,8 +50,8 @@ private:
     // Mapped by the window manager, or closed meanwhile: either way no longer waited for.
     static bool taken(const Entry &entry)
     {
-        const QWidget *window = entry.window;
-        return !window || !window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed());
+        const TForm1 *window = entry.window;
+        return !window || window->mappedOrHidden();
     }
 
     void advance()
@@ -63,14 +62,11 @@ private:
         // server for one.
         for (const Entry &entry : due) {
             if (entry.window)
-                entry.window->winId();
+                entry.window->makeWindow();
         }
         for (const Entry &entry : due) {
-            if (!entry.window)
-                continue;
-            entry.window->show();
-            if (entry.activate)
-                entry.window->activateWindow();
+            if (entry.window)
+                entry.window->showWindow(entry.activate);
         }
         if (m_flow.idle())
             m_timer.stop();
@@ -86,7 +82,7 @@ private:
 
 } // namespace
 
-void ShowPacer::show(QWidget *window, bool activate)
+void ShowPacer::show(TForm1 *window, bool activate)
 {
     Pacer::instance().show(window, activate);
 }

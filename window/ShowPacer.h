@@ -1,11 +1,11 @@
 #pragma once
 
-class QWidget;
+class TForm1;
 
-// Shows top-level windows as fast as the window manager maps them (see ShowFlow): at once while it keeps up,
+// Shows picture windows as fast as the window manager maps them (see ShowFlow): at once while it keeps up,
 // in turn when many come together.
 namespace ShowPacer {
 
-void show(QWidget *window, bool activate);
+void show(TForm1 *window, bool activate);
 
 } // namespace ShowPacer

@@ -15,7 +15,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -79,20 +82,19 @@ TForm1 *TForm1::make(TForm1 **reference)
 TForm1::TForm1()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Image1(new PictureView(this)),
       Timer1(new QTimer(this)), m_mover(std::make_unique<WindowMover>(this, [this] { pointerLost(); })),
-      m_paintedByServer(x11::canPaintFromServer())
+      m_ownWindow(x11::PictureWindow::possible()),
+      m_clicks(std::uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
+               QGuiApplication::styleHints()->mouseDoubleClickDistance())
 {
     ++openWindows;
     setAttribute(Qt::WA_TranslucentBackground);
-    // The X server draws the picture; the toolkit then keeps no image of the window and paints nothing. Nor does
-    // it map the window: showEvent() does, without waiting on the server.
-    if (m_paintedByServer) {
-        setAttribute(Qt::WA_PaintOnScreen);
+    // Should anything show the toolkit's window after all, it stays off the screen.
+    if (m_ownWindow)
         setAttribute(Qt::WA_DontShowOnScreen);
-    }
     setWindowTitle(QStringLiteral("Bimzel Simulator"));
     setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
     Image1->setGeometry(rect());
-    Image1->setPaintsPicture(!m_paintedByServer);
+    Image1->setPaintsPicture(!m_ownWindow);
     connectImage1();
 
     Timer1->setInterval(bimzel::TickMilliseconds);
@@ -230,7 +232,7 @@ void TForm1::keepOffTaskbar()
     // The toolkit keeps the states already on a window when it maps it. A window the program maps itself gets
     // them then: it is made only when the pacer shows it, or a burst's later windows would be made while the
     // window manager takes the first ones on, and the event loop would wait meanwhile.
-    if (!m_paintedByServer)
+    if (!m_ownWindow)
         x11::skipTaskbar(this);
 }
 
@@ -245,10 +247,82 @@ void TForm1::moveTo(bimzel::Point position)
     m_mover->moveTo(position);
 }
 
+void TForm1::makeWindow()
+{
+    if (!m_ownWindow)
+        winId();
+    else if (!m_picture)
+        makePictureWindow();
+}
+
+void TForm1::showWindow(bool activate)
+{
+    if (m_picture) {
+        m_picture->map(!testAttribute(Qt::WA_ShowWithoutActivating), activate);
+        return;
+    }
+    show();
+    if (activate)
+        activateWindow();
+}
+
+bool TForm1::mappedOrHidden() const
+{
+    if (m_picture)
+        return m_mover->onScreen();
+    return !isVisible() || (windowHandle() && windowHandle()->isExposed());
+}
+
+// The window keeps the size in device pixels of the screen it opens on, as the toolkit's windows do here.
+void TForm1::makePictureWindow()
+{
+    const bool placed = testAttribute(Qt::WA_Moved);
+    const QScreen *screen = placed ? QGuiApplication::screenAt(pos()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // Unplaced, it starts in the middle of the screen, as the toolkit's windows do, and the window manager places it.
+    const QPoint toolkit = placed ? pos() : screen->geometry().center() - rect().center();
+    const bimzel::Point device = DesktopGeometry::layout().toolkitToDevice({toolkit.x(), toolkit.y()});
+    const qreal ratio = screen->devicePixelRatio();
+    const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
+    const bool bounding = !x11::CompositorWatch::instance().running();
+    m_picture = std::make_unique<x11::PictureWindow>(
+        x11::PictureWindow::Look{
+            {device.x, device.y}, placed, picture.windowImage, picture.opaqueRuns, bounding, m_offTaskbar},
+        pictureInput());
+    m_shapedRatio = ratio;
+    m_shapedBounding = bounding;
+    if (testAttribute(Qt::WA_SetWindowIcon))
+        m_picture->setIcon(windowIcon());
+    m_mover->track(m_picture->id(), device);
+}
+
+x11::PictureWindow::Input TForm1::pictureInput()
+{
+    const auto toolkit = [](QPoint device) {
+        const bimzel::Point at = DesktopGeometry::layout().deviceToToolkit({device.x(), device.y()});
+        return QPoint(at.x, at.y);
+    };
+    return {[this](Qt::MouseButton button, QPoint at, std::uint32_t timeMs) { picturePressed(button, at, timeMs); },
+            [this](Qt::MouseButton button) { releasePointer(button); },
+            [this, toolkit](QPoint at, Qt::MouseButtons held) { followPointer(toolkit(at), held); },
+            [this] { close(); }};
+}
+
+// The X server reports presses only; which of them completes a double-click is the program's to tell.
+void TForm1::picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs)
+{
+    const bimzel::Point device{devicePosition.x(), devicePosition.y()};
+    const bimzel::Point toolkit = DesktopGeometry::layout().deviceToToolkit(device);
+    if (m_clicks.isSecondPress(coreButton(button), device, timeMs))
+        image1DoubleClick(button, {toolkit.x, toolkit.y});
+    else
+        Image1MouseDown(Image1, button, {toolkit.x, toolkit.y});
+}
+
 void TForm1::dressWindow()
 {
     const qreal ratio = devicePixelRatioF();
-    showPicture(ratio);
     const bool bounding = !x11::CompositorWatch::instance().running();
     if (ratio == m_shapedRatio && bounding == m_shapedBounding)
         return;
@@ -257,20 +331,19 @@ void TForm1::dressWindow()
     m_shapedBounding = bounding;
 }
 
-void TForm1::showPicture(qreal devicePixelRatio)
-{
-    if (!m_paintedByServer || devicePixelRatio == m_pictureRatio)
-        return;
-    x11::paintFromServer(this, SharedPicture::forClientArea(size(), devicePixelRatio).windowImage);
-    m_pictureRatio = devicePixelRatio;
-}
-
 void TForm1::redress()
 {
+    if (m_picture) {
+        // Only the compositor can have changed: the window keeps its screen's ratio.
+        const bool bounding = !x11::CompositorWatch::instance().running();
+        if (bounding != m_shapedBounding)
+            m_picture->setShape(SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns, bounding);
+        m_shapedBounding = bounding;
+        return;
+    }
     if (m_shapedRatio == 0)
         return;
     m_shapedRatio = 0;
-    m_pictureRatio = 0;
     dressWindow();
 }
 
@@ -285,7 +358,7 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QPaintEngine *TForm1::paintEngine() const
 {
-    return m_paintedByServer ? nullptr : QWidget::paintEngine();
+    return m_ownWindow ? nullptr : QWidget::paintEngine();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -295,16 +368,19 @@ void TForm1::showEvent(QShowEvent *event)
     if (windowHandle())
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::redress, Qt::UniqueConnection);
     QWidget::showEvent(event);
-    if (m_paintedByServer)
-        x11::map(this, !testAttribute(Qt::WA_ShowWithoutActivating), m_offTaskbar);
 }
 
 void TForm1::hideEvent(QHideEvent *event)
 {
     pointerLost();
-    if (m_paintedByServer)
-        x11::unmap(this);
     QWidget::hideEvent(event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowIconChange && m_picture)
+        m_picture->setIcon(windowIcon());
+    QWidget::changeEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

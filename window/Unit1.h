@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DoubleClick.h"
 #include "FormLogic.h"
+#include "PictureWindow.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -40,7 +42,14 @@ public:
 
     QPaintEngine *paintEngine() const override;
 
+    // Showing, in two steps so that windows shown together are all made before any is mapped.
+    void makeWindow();
+    void showWindow(bool activate);
+    // True once the window manager has mapped the window, or when it is no longer to be shown.
+    bool mappedOrHidden() const;
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -58,20 +67,25 @@ private:
     void keepOffTaskbar();
     void applyTimer();
     void moveTo(bimzel::Point position);
+    void makePictureWindow();
+    x11::PictureWindow::Input pictureInput();
+    void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);
 
-    // Gives the window its picture and its click-through shape for the ratio it is shown at; cheap when nothing
+    // Gives the toolkit's window its click-through shape for the ratio it is shown at; cheap when nothing
     // changed, so it is called before every paint.
     void dressWindow();
     void redress();
-    void showPicture(qreal devicePixelRatio);
 
+    // The window the program made on the X server itself; null where the toolkit's window is shown instead.
+    std::unique_ptr<x11::PictureWindow> m_picture;
     std::unique_ptr<WindowMover> m_mover;
     // The direction pair dirX, dirY and what the handlers decide.
     bimzel::FormLogic m_logic;
 
-    // True when the display server draws the picture and the toolkit paints nothing.
-    const bool m_paintedByServer;
-    qreal m_pictureRatio = 0;
+    // True when the program makes the window itself and the X server draws the picture: the toolkit's window then
+    // only keeps the place the window is to be shown at, and is never made.
+    const bool m_ownWindow;
+    bimzel::DoubleClick m_clicks;
     qreal m_shapedRatio = 0;
     bool m_shapedBounding = false;
     bool m_offTaskbar = false;

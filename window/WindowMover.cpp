@@ -7,8 +7,13 @@
 #include <QWindow>
 
 WindowMover::WindowMover(QWidget *window, std::function<void()> unmapped)
-    : m_window(window), m_x11(x11::X11Mover::forWindow(window, std::move(unmapped)))
+    : m_window(window), m_unmapped(unmapped), m_x11(x11::X11Mover::forWindow(window, std::move(unmapped)))
 {
+}
+
+void WindowMover::track(std::uint32_t id, bimzel::Point devicePosition)
+{
+    m_x11 = std::make_unique<x11::X11Mover>(id, QPoint(devicePosition.x, devicePosition.y), m_unmapped);
 }
 
 WindowMover::~WindowMover() = default;

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,10 @@ public:
     WindowMover(QWidget *window, std::function<void()> unmapped);
     ~WindowMover();
 
+    // From now on the window is one the program made on the X server itself (x11::PictureWindow), which the
+    // toolkit does not know; until then it stands where the toolkit's window was placed.
+    void track(std::uint32_t id, bimzel::Point devicePosition);
+
     // Where the window stands, as the program keeps it: the display server may be a move or two behind.
     bimzel::Point position() const;
     void moveTo(bimzel::Point position);
@@ -26,5 +31,6 @@ public:
 
 private:
     QWidget *m_window;
+    std::function<void()> m_unmapped;
     std::unique_ptr<x11::X11Mover> m_x11;
 };

@@ -1,5 +1,6 @@
 #include "AnswerHub.h"
 
+#include "PictureWindow.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 #include "X11Mover.h"
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <cstdlib>
+#include <cstring>
 
 namespace x11 {
 
@@ -159,9 +161,15 @@ bool AnswerHub::nativeEventFilter(const QByteArray &eventType, void *message, qi
 
 bool AnswerHub::handle(const xcb_generic_event_t *event)
 {
-    if (m_movers.isEmpty())
+    if (m_movers.isEmpty() && m_windows.isEmpty())
         return false;
     switch (event->response_type & 0x7f) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        return queueInput(event, reinterpret_cast<const xcb_button_press_event_t *>(event)->event);
+    case XCB_CLIENT_MESSAGE:
+        return queueInput(event, reinterpret_cast<const xcb_client_message_event_t *>(event)->window);
     case XCB_CONFIGURE_NOTIFY: {
         auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
         X11Mover *mover = m_movers.value(configure->window);
@@ -181,6 +189,8 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
         if (X11Mover *mover = m_movers.value(map->window))
             mover->mapped(true);
+        if (PictureWindow *window = m_windows.value(map->window))
+            window->mapped();
         return false;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -193,6 +203,45 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         // Errors on the program's own connection are those of moves to a window the toolkit has just destroyed.
         return false;
     }
+}
+
+// The handlers run from the event loop, one event a turn, each on its own: one that fails (a window that cannot
+// be opened) ends only its own event, and never a tick whose read of the answers happened to find it.
+bool AnswerHub::queueInput(const xcb_generic_event_t *event, std::uint32_t window)
+{
+    if (!m_windows.contains(window))
+        return false;
+    Input input{window, {}};
+    std::memcpy(input.event.data(), event, input.event.size());
+    // The pointer's latest position is all a drag needs.
+    const auto isMotion = [](const Input &i) { return (i.event[0] & 0x7f) == XCB_MOTION_NOTIFY; };
+    if (isMotion(input) && !m_input.empty() && isMotion(m_input.back()) && m_input.back().window == window)
+        m_input.back() = input;
+    else
+        m_input.push_back(input);
+    if (!m_deliveryPending) {
+        m_deliveryPending = true;
+        QMetaObject::invokeMethod(
+            qGuiApp, [this] { deliverInput(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void AnswerHub::deliverInput()
+{
+    m_deliveryPending = false;
+    if (m_input.empty())
+        return;
+    const Input input = m_input.front();
+    m_input.pop_front();
+    if (!m_input.empty()) {
+        m_deliveryPending = true;
+        QMetaObject::invokeMethod(
+            qGuiApp, [this] { deliverInput(); }, Qt::QueuedConnection);
+    }
+    // The window may have been closed since.
+    if (PictureWindow *window = m_windows.value(input.window))
+        window->handle(input.event.data());
 }
 
 } // namespace x11

@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -17,10 +19,12 @@ class QSocketNotifier;
 
 namespace x11 {
 
+class PictureWindow;
 class X11Mover;
 
 // The window manager's answers to every window's moves, in one place for all windows, so that an event costs
-// a hash lookup however many windows are open. They come on a connection of the program's own, read on the main
+// a hash lookup however many windows are open; for the windows the program makes itself, their input and the
+// window manager's messages too. They come on a connection of the program's own, read on the main
 // thread, and the toolkit is no longer told of a window's structure once it has seen it mapped: each answer
 // would otherwise wake the toolkit's reader thread and then the main thread. Without that connection they come
 // through the toolkit's.
@@ -31,7 +35,12 @@ public:
     xcb_connection_t *connection() const { return m_connection; }
     // Starts taking the window's answers; the window must be mapped, and the toolkit have seen it so.
     void add(std::uint32_t id, X11Mover *mover);
+    // The same for a window made on the hub's connection, whose notices it gets from the start.
+    void addMade(std::uint32_t id, X11Mover *mover) { m_movers.insert(id, mover); }
     void remove(std::uint32_t id, X11Mover *mover);
+    // A window of the program's own, whose input and messages from the window manager come here too.
+    void addWindow(std::uint32_t id, PictureWindow *window) { m_windows.insert(id, window); }
+    void removeWindow(std::uint32_t id) { m_windows.remove(id); }
     // Reads the answers that came since the last round of ticks, once a round, before the first move of the
     // round: every window's tick then finds its answer, and while the windows move the program wakes for the
     // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.
@@ -66,6 +75,8 @@ private:
     // Returns true when the toolkit need not see the event.
     bool handle(const xcb_generic_event_t *event);
     void keepStructureFromToolkit(std::uint32_t id);
+    bool queueInput(const xcb_generic_event_t *event, std::uint32_t window);
+    void deliverInput();
 
     xcb_connection_t *m_connection;
     const bool m_ownConnection;
@@ -74,6 +85,14 @@ private:
     std::int64_t m_lastRead = 0;
     QTimer m_quietCheck;
     QHash<std::uint32_t, X11Mover *> m_movers;
+    QHash<std::uint32_t, PictureWindow *> m_windows;
+    // Input waiting for the event loop, as the server sent it.
+    struct Input {
+        std::uint32_t window;
+        std::array<std::uint8_t, 32> event;
+    };
+    std::deque<Input> m_input;
+    bool m_deliveryPending = false;
     std::size_t m_inFlight = 0;
     bimzel::MoveTurns<X11Mover *> m_turns;
     QTimer m_laterTimer;

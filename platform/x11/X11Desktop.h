@@ -4,28 +4,12 @@
 #include <QWidget>
 #include <vector>
 
-// What the program needs from an X11 desktop that the toolkit does not offer: per-pixel input and bounding
-// shapes, the taskbar hint, a picture drawn by the server. Every call is a no-op on other platforms.
+// What the program needs for the toolkit's windows on an X11 desktop that the toolkit does not offer: per-pixel
+// input and bounding shapes, the taskbar hint. Every call is a no-op on other platforms.
 namespace x11 {
 
 // Keeps off the taskbar a window that the toolkit is about to map.
 void skipTaskbar(QWidget *window);
-
-// Maps a window that the toolkit made but was told not to map, with the states it would have set: above the
-// others and, unless it is to take the focus, without it; and off the taskbar if asked. The toolkit waits on the server
-// twice for each window it maps, and while the window manager is taking windows on, each wait lasts as long as it holds
-// the server for one of them; this way windows shown together reach it together.
-void map(QWidget *window, bool takeFocus, bool offTaskbar);
-void unmap(QWidget *window);
-
-// True when windows can be drawn by the X server from a shared picture: an X11 display with 32-bit visuals,
-// which translucent windows get.
-bool canPaintFromServer();
-
-// Lets the X server draw the window from one copy of the image that it keeps for every window of this size, so
-// neither the program nor the server holds a picture per window and no repaint involves the program. Only for
-// windows that canPaintFromServer() allows.
-void paintFromServer(QWidget *window, const QImage &image);
 
 // Shapes the window to the given device-pixel rectangles: input always; the drawn outline too when requested.
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);

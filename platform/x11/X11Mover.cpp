@@ -21,6 +21,13 @@ X11Mover::X11Mover(QWidget *window, std::function<void()> unmapped) : m_window(w
 {
 }
 
+X11Mover::X11Mover(std::uint32_t id, QPoint position, std::function<void()> unmapped)
+    : m_connection(AnswerHub::instance().connection()), m_unmapped(std::move(unmapped)), m_id(id), m_position(position),
+      m_sent(position)
+{
+    AnswerHub::instance().addMade(id, this);
+}
+
 X11Mover::~X11Mover()
 {
     setInFlight(false);
@@ -65,6 +72,9 @@ void X11Mover::configured(QPoint position, bool synthetic)
 
 bool X11Mover::resizedTo(QSize size) const
 {
+    // The toolkit knows nothing of a window it did not make.
+    if (!m_window)
+        return false;
     const qreal ratio = m_window->devicePixelRatioF();
     return size.width() != std::lround(m_window->width() * ratio) ||
            size.height() != std::lround(m_window->height() * ratio);

@@ -24,6 +24,9 @@ public:
     // pointer grab it had.
     static std::unique_ptr<X11Mover> forWindow(QWidget *window, std::function<void()> unmapped);
     X11Mover(QWidget *window, std::function<void()> unmapped);
+    // A window made on the answer hub's connection, followed from the start: it stands at `position` (device
+    // pixels) until the window manager says otherwise.
+    X11Mover(std::uint32_t id, QPoint position, std::function<void()> unmapped);
     ~X11Mover();
 
     // False until the first move: until then the toolkit knows where the window is, which covers the window
@@ -48,7 +51,7 @@ private:
     void setInFlight(bool inFlight);
     void send();
 
-    QWidget *m_window;
+    QWidget *m_window = nullptr;
     xcb_connection_t *m_connection = nullptr;
     std::function<void()> m_unmapped;
     std::uint32_t m_id = 0;

@@ -223,11 +223,14 @@ class DoubleClickSpawn(AimingTestCase):
     def test_other_double_clicks_open_nothing(self):
         proc, (first,) = self.start()
         self.assertMoving(first)
-        cases = (("right button", 3, True), ("middle button", 2, True), ("left on a clear pixel", 1, False))
-        for name, button, opaque in cases:
+        # Two left clicks further apart than a double-click (400 ms unless the desktop says otherwise) are two presses.
+        cases = (("right button", 3, True, 60), ("middle button", 2, True, 60), ("left on a clear pixel", 1, False, 60),
+                 ("left, slower than a double-click", 1, True, 700))
+        for name, button, opaque, delay in cases:
             with self.subTest(name):
                 known = self.desktop.windows(proc)
-                self.act_on(proc, first, "click", "--repeat", 2, "--delay", 60, button, points=picture_points(opaque))
+                self.act_on(proc, first, "click", "--repeat", 2, "--delay", delay, button,
+                            points=picture_points(opaque))
                 # A left double-click afterwards opens exactly one: input is handled in order, so a window from
                 # the first double-click would have appeared by the time the one from the second has.
                 self.act_on(proc, first, "click", "--repeat", 2, "--delay", 60, 1)

@@ -1,0 +1,366 @@
+#include "PictureWindow.h"
+
+#include "AnswerHub.h"
+#include "X11Connection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace x11 {
+
+namespace {
+
+enum Atom {
+    MotifHints,
+    State,
+    Above,
+    StaysOnTop,
+    SkipTaskbar,
+    UserTime,
+    NetName,
+    Utf8,
+    Pid,
+    Protocols,
+    DeleteWindow,
+    WindowType,
+    TypeNormal,
+    NetIcon,
+    ActiveWindow,
+    AtomCount
+};
+constexpr std::array<const char *, AtomCount> AtomNames{"_MOTIF_WM_HINTS",
+                                                        "_NET_WM_STATE",
+                                                        "_NET_WM_STATE_ABOVE",
+                                                        "_NET_WM_STATE_STAYS_ON_TOP",
+                                                        "_NET_WM_STATE_SKIP_TASKBAR",
+                                                        "_NET_WM_USER_TIME",
+                                                        "_NET_WM_NAME",
+                                                        "UTF8_STRING",
+                                                        "_NET_WM_PID",
+                                                        "WM_PROTOCOLS",
+                                                        "WM_DELETE_WINDOW",
+                                                        "_NET_WM_WINDOW_TYPE",
+                                                        "_NET_WM_WINDOW_TYPE_NORMAL",
+                                                        "_NET_WM_ICON",
+                                                        "_NET_ACTIVE_WINDOW"};
+
+// What every picture window shares, made with the first one.
+struct Shared {
+    xcb_connection_t *c = nullptr;
+    xcb_screen_t *screen = nullptr;
+    xcb_visualid_t visual = 0;
+    xcb_colormap_t colormap = 0;
+    std::array<xcb_atom_t, AtomCount> atoms{};
+    QHash<qint64, xcb_pixmap_t> pictures;
+    // The time of the user's last press or release, which a request to activate a window carries.
+    std::uint32_t lastUserTime = 0;
+};
+
+xcb_visualid_t argbVisual(const xcb_screen_t *screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
+        if (depths.data->depth != 32)
+            continue;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                return visuals.data->visual_id;
+        }
+    }
+    return 0;
+}
+
+Shared &shared()
+{
+    static Shared s = [] {
+        Shared made;
+        // Everything a window refers to goes out on the connection the window is made on: requests on two
+        // connections may reach the server in either order.
+        made.c = AnswerHub::instance().connection();
+        made.screen = xcb_setup_roots_iterator(xcb_get_setup(made.c)).data;
+        made.visual = argbVisual(made.screen);
+        made.colormap = xcb_generate_id(made.c);
+        xcb_create_colormap(made.c, XCB_COLORMAP_ALLOC_NONE, made.colormap, made.screen->root, made.visual);
+        // All asked for before any answer is read: one wait on the server, not one per name.
+        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
+        for (std::size_t i = 0; i < AtomCount; ++i)
+            cookies[i] = xcb_intern_atom(made.c, 0, uint16_t(std::strlen(AtomNames[i])), AtomNames[i]);
+        for (std::size_t i = 0; i < AtomCount; ++i) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(made.c, cookies[i], nullptr);
+            made.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        return made;
+    }();
+    return s;
+}
+
+// One pixmap per picture for all windows: neither the program nor the server holds a picture per window, and no
+// repaint involves the program.
+xcb_pixmap_t sharedPicture(Shared &s, const QImage &image)
+{
+    xcb_pixmap_t pixmap = s.pictures.value(image.cacheKey());
+    if (pixmap)
+        return pixmap;
+    pixmap = xcb_generate_id(s.c);
+    xcb_create_pixmap(s.c, 32, pixmap, s.screen->root, uint16_t(image.width()), uint16_t(image.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(s.c);
+    xcb_create_gc(s.c, gc, pixmap, 0, nullptr);
+    // In bands, so that no request passes the server's size limit however large the scale.
+    const int bandRows = std::max(1, int(60000 / image.bytesPerLine()));
+    for (int top = 0; top < image.height(); top += bandRows) {
+        const int rows = std::min(bandRows, image.height() - top);
+        xcb_put_image(s.c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(image.width()), uint16_t(rows), 0,
+                      int16_t(top), 0, 32, uint32_t(rows * image.bytesPerLine()), image.constScanLine(top));
+    }
+    xcb_free_gc(s.c, gc);
+    s.pictures.insert(image.cacheKey(), pixmap);
+    return pixmap;
+}
+
+// Instance and class, as the toolkit names its own windows, so that desktops match the windows to the program.
+QByteArray windowClass()
+{
+    QString instance = qEnvironmentVariable("RESOURCE_NAME");
+    if (instance.isEmpty())
+        instance = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    return instance.toLocal8Bit() + '\0' + QCoreApplication::applicationName().toLocal8Bit() + '\0';
+}
+
+QByteArray hostName()
+{
+    std::array<char, 256> name{};
+    return gethostname(name.data(), name.size() - 1) == 0 ? QByteArray(name.data()) : QByteArray();
+}
+
+void setProperties(Shared &s, xcb_window_t id, const PictureWindow::Look &look, QSize size)
+{
+    const auto put = [&s, id](xcb_atom_t name, xcb_atom_t type, uint8_t format, std::size_t length, const void *data) {
+        xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, id, name, type, format, uint32_t(length), data);
+    };
+    static const QByteArray title = QByteArrayLiteral("Bimzel Simulator");
+    static const QByteArray wmClass = windowClass();
+    static const QByteArray machine = hostName();
+    put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.constData());
+    put(s.atoms[NetName], s.atoms[Utf8], 8, title.size(), title.constData());
+    put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.constData());
+    put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, machine.size(), machine.constData());
+    // Flags (user-given position when placed, user-given size, fixed size), position, size, least and most size.
+    const uint32_t w = uint32_t(size.width()), h = uint32_t(size.height());
+    const std::array<uint32_t, 18> sizeHints{(look.placed ? 1u : 0u) | 2 | 16 | 32,
+                                             uint32_t(look.position.x()),
+                                             uint32_t(look.position.y()),
+                                             w,
+                                             h,
+                                             w,
+                                             h,
+                                             w,
+                                             h};
+    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, sizeHints.size(), sizeHints.data());
+    const std::array<uint32_t, 9> hints{1 | 2, 1, 1}; // takes the focus when given it; starts in the normal state
+    put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints.size(), hints.data());
+    const std::array<uint32_t, 5> motif{2, 0, 0, 0, 0}; // decorations given, and none
+    put(s.atoms[MotifHints], s.atoms[MotifHints], 32, motif.size(), motif.data());
+    put(s.atoms[WindowType], XCB_ATOM_ATOM, 32, 1, &s.atoms[TypeNormal]);
+    // The second is the older name some managers read.
+    const std::array<xcb_atom_t, 3> states{s.atoms[Above], s.atoms[StaysOnTop], s.atoms[SkipTaskbar]};
+    put(s.atoms[State], XCB_ATOM_ATOM, 32, look.offTaskbar ? 3 : 2, states.data());
+    const uint32_t pid = uint32_t(getpid());
+    put(s.atoms[Pid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    put(s.atoms[Protocols], XCB_ATOM_ATOM, 32, 1, &s.atoms[DeleteWindow]);
+}
+
+std::vector<xcb_rectangle_t> shapeRectangles(const std::vector<QRect> &runs)
+{
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(runs.size());
+    for (const QRect &r : runs)
+        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    return rects;
+}
+
+void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect> &runs)
+{
+    const std::vector<xcb_rectangle_t> rects = shapeRectangles(runs);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                         uint32_t(rects.size()), rects.data());
+}
+
+Qt::MouseButton buttonOf(uint8_t detail)
+{
+    switch (detail) {
+    case 1:
+        return Qt::LeftButton;
+    case 2:
+        return Qt::MiddleButton;
+    case 3:
+        return Qt::RightButton;
+    default:
+        return Qt::NoButton; // the wheel and the rest
+    }
+}
+
+Qt::MouseButtons heldButtons(uint16_t state)
+{
+    Qt::MouseButtons held;
+    held.setFlag(Qt::LeftButton, state & XCB_BUTTON_MASK_1);
+    held.setFlag(Qt::MiddleButton, state & XCB_BUTTON_MASK_2);
+    held.setFlag(Qt::RightButton, state & XCB_BUTTON_MASK_3);
+    return held;
+}
+
+} // namespace
+
+bool PictureWindow::possible()
+{
+    // The display's visuals do not change while the program runs: look once.
+    static const bool possible = [] {
+        xcb_connection_t *c = connection();
+        return c && argbVisual(xcb_setup_roots_iterator(xcb_get_setup(c)).data) != 0;
+    }();
+    return possible;
+}
+
+PictureWindow::PictureWindow(const Look &look, Input input) : m_input(std::move(input)), m_opaqueRuns(look.opaqueRuns)
+{
+    Shared &s = shared();
+    m_id = xcb_generate_id(s.c);
+    // Button motion only: the pointer is followed only while a press drags the window.
+    const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
+                            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
+    const std::array<uint32_t, 4> values{sharedPicture(s, look.picture), 0, events, s.colormap};
+    const QSize size = look.picture.size();
+    xcb_create_window(s.c, 32, m_id, s.screen->root, int16_t(look.position.x()), int16_t(look.position.y()),
+                      uint16_t(size.width()), uint16_t(size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s.visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values.data());
+    setShape(look.opaqueRuns, look.bounding);
+    setProperties(s, m_id, look, size);
+    AnswerHub::instance().addWindow(m_id, this);
+}
+
+PictureWindow::~PictureWindow()
+{
+    AnswerHub &hub = AnswerHub::instance();
+    hub.removeWindow(m_id);
+    xcb_destroy_window(shared().c, m_id);
+    hub.flushSoon();
+}
+
+void PictureWindow::setShape(const std::vector<QRect> &opaqueRuns, bool bounding)
+{
+    xcb_connection_t *c = shared().c;
+    m_opaqueRuns = opaqueRuns;
+    setInputShape(c, m_id, opaqueRuns);
+    if (bounding) {
+        const std::vector<xcb_rectangle_t> rects = shapeRectangles(opaqueRuns);
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, m_id, 0, 0,
+                             uint32_t(rects.size()), rects.data());
+    } else {
+        // A compositor blends the soft edges; the outline must be the full window again.
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, m_id, 0, 0, XCB_PIXMAP_NONE);
+    }
+    AnswerHub::instance().flushSoon();
+}
+
+void PictureWindow::setIcon(const QIcon &icon)
+{
+    Shared &s = shared();
+    QList<QSize> sizes = icon.availableSizes();
+    if (sizes.isEmpty())
+        sizes = {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    // Each image as its width, its height and its pixels, unpremultiplied, one to a 32-bit value.
+    std::vector<uint32_t> data;
+    for (const QSize &size : sizes) {
+        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        data.push_back(uint32_t(image.width()));
+        data.push_back(uint32_t(image.height()));
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+            data.insert(data.end(), row, row + image.width());
+        }
+    }
+    xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, m_id, s.atoms[NetIcon], XCB_ATOM_CARDINAL, 32,
+                        uint32_t(data.size()), data.data());
+    AnswerHub::instance().flushSoon();
+}
+
+void PictureWindow::map(bool takeFocus, bool activate)
+{
+    Shared &s = shared();
+    if (!takeFocus) {
+        const uint32_t never = 0; // no user action ever happened in the window: the manager leaves the focus be
+        xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, m_id, s.atoms[UserTime], XCB_ATOM_CARDINAL, 32, 1, &never);
+    }
+    m_activateOnMap = activate;
+    xcb_map_window(s.c, m_id);
+    // Windows shown together leave together, in one write.
+    AnswerHub::instance().flushSoon();
+}
+
+void PictureWindow::mapped()
+{
+    Shared &s = shared();
+    // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
+    // so the input shape set before mapping is set again once it has taken the window on.
+    setInputShape(s.c, m_id, m_opaqueRuns);
+    if (m_activateOnMap) {
+        m_activateOnMap = false;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_id;
+        message.type = s.atoms[ActiveWindow];
+        message.data.data32[0] = 1; // asked by an application
+        message.data.data32[1] = s.lastUserTime;
+        xcb_send_event(s.c, 0, s.screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
+    }
+    AnswerHub::instance().flushSoon();
+}
+
+void PictureWindow::handle(const void *xcbEvent)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(xcbEvent);
+    Shared &s = shared();
+    switch (event->response_type & 0x7f) {
+    case XCB_BUTTON_PRESS: {
+        const auto *press = static_cast<const xcb_button_press_event_t *>(xcbEvent);
+        s.lastUserTime = press->time;
+        if (const Qt::MouseButton button = buttonOf(press->detail); button != Qt::NoButton && m_input.pressed)
+            m_input.pressed(button, {press->root_x, press->root_y}, press->time);
+        break;
+    }
+    case XCB_BUTTON_RELEASE: {
+        const auto *release = static_cast<const xcb_button_release_event_t *>(xcbEvent);
+        s.lastUserTime = release->time;
+        if (const Qt::MouseButton button = buttonOf(release->detail); button != Qt::NoButton && m_input.released)
+            m_input.released(button);
+        break;
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto *motion = static_cast<const xcb_motion_notify_event_t *>(xcbEvent);
+        if (m_input.moved)
+            m_input.moved({motion->root_x, motion->root_y}, heldButtons(motion->state));
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto *message = static_cast<const xcb_client_message_event_t *>(xcbEvent);
+        if (message->type == s.atoms[Protocols] && message->data.data32[0] == s.atoms[DeleteWindow] &&
+            m_input.closeRequested)
+            m_input.closeRequested();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace x11
