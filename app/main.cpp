@@ -1,12 +1,14 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Exception.h"
+#include "SharedPicture.h"
 #include "ShowPacer.h"
 #include "StartupError.h"
 #include "Unit1.h"
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -85,11 +87,13 @@ int main(int argc, char **argv)
         exitCode = failStartup("Exception", error.what(), BIMZEL_RETURN_ADDRESS());
     }
     if (Form1) {
+        ShowPacer::show(Form1, false);
+        // The burst the first window's creation opened is complete with it.
+        ShowPacer::showNow();
         // The first window carries the program's one taskbar entry, so only it gets the icon: set on the
         // application, the icon would go to every window, a quarter of a megabyte each for the X server and the
-        // window manager to keep.
-        Form1->setWindowIcon(QIcon(QStringLiteral(":/bimzel-icon.png")));
-        ShowPacer::show(Form1, false);
+        // window manager to keep. Once the windows are on their way, which it would hold up.
+        Form1->setWindowIcon(QIcon(QPixmap::fromImage(SharedPicture::readPng(QStringLiteral(":/bimzel-icon.png")))));
         exitCode = application.exec();
     }
     destroyAllWindows();

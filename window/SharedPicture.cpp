@@ -16,6 +16,13 @@ QString picturePath()
     return QStringLiteral(":/bimzel.png");
 }
 
+// Left to guess, the reader would first load every image plugin there is to ask each whether it can read the file.
+void readAsPng(QImageReader &reader)
+{
+    reader.setFormat("PNG");
+    reader.setAutoDetectImageFormat(false);
+}
+
 struct Key {
     QSize size;
     qreal ratio;
@@ -52,12 +59,19 @@ const QImage &SharedPicture::original()
 {
     static const QImage image = [] {
         ++decodes;
-        QImage decoded = QImageReader(picturePath()).read();
+        QImage decoded = readPng(picturePath());
         // In place: a converted copy would cost a second full-size image and about a third of the decode time.
         decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
         return decoded;
     }();
     return image;
+}
+
+QImage SharedPicture::readPng(const QString &path)
+{
+    QImageReader reader(path);
+    readAsPng(reader);
+    return reader.read();
 }
 
 int SharedPicture::decodeCount()
@@ -87,7 +101,7 @@ QString SharedPicture::readyMadeName(QSize logicalSize, qreal devicePixelRatio)
 
 QImage SharedPicture::fittedImage(QSize logicalSize, qreal devicePixelRatio)
 {
-    QImage readyMade(QStringLiteral(":/fitted/") + readyMadeName(logicalSize, devicePixelRatio));
+    QImage readyMade = readPng(QStringLiteral(":/fitted/") + readyMadeName(logicalSize, devicePixelRatio));
     if (readyMade.isNull())
         return fit(original(), logicalSize, devicePixelRatio);
     readyMade.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -106,7 +120,9 @@ const SharedPicture::Fitted &SharedPicture::forClientArea(QSize logicalSize, qre
     Fitted fitted;
     if (!scaled.isNull()) {
         // Only the picture's size is needed here, and the header of the built-in file gives it without decoding.
-        const QRect target = fittedDeviceRect(QImageReader(picturePath()).size(), logicalSize, devicePixelRatio);
+        QImageReader header(picturePath());
+        readAsPng(header);
+        const QRect target = fittedDeviceRect(header.size(), logicalSize, devicePixelRatio);
         fitted.pixmap = QPixmap::fromImage(scaled);
         fitted.pixmap.setDevicePixelRatio(devicePixelRatio);
         fitted.origin = target.topLeft();

@@ -32,5 +32,7 @@ public:
 
     // The full picture, premultiplied; decoded on first use, once per process.
     static const QImage &original();
+    // A PNG image, read by the toolkit's own reader alone.
+    static QImage readPng(const QString &path);
     static int decodeCount();
 };

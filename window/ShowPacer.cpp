@@ -1,5 +1,6 @@
 #include "ShowPacer.h"
 
+#include "PictureWindow.h"
 #include "ShowFlow.h"
 #include "Tunables.h"
 #include "Unit1.h"
@@ -34,6 +35,8 @@ public:
         }
     }
 
+    void showNow() { advance(); }
+
 private:
     struct Entry {
         QPointer<TForm1> window;
@@ -57,8 +60,8 @@ private:
     void advance()
     {
         const std::vector<Entry> due = m_flow.next(m_clock.elapsed(), taken);
-        // Every window due is made before any is mapped: the toolkit waits on the server a few times for each
-        // window it makes, and once the window manager is taking windows on, each wait lasts while it holds the
+        // Every window due is made before any is mapped: where the toolkit makes them, it waits on the server a few
+        // times for each, and once the window manager is taking windows on, each wait lasts while it holds the
         // server for one.
         for (const Entry &entry : due) {
             if (entry.window)
@@ -68,6 +71,9 @@ private:
             if (entry.window)
                 entry.window->showWindow(entry.activate);
         }
+        // Now, not once the event loop comes round: the window manager can start on them meanwhile.
+        if (!due.empty())
+            x11::PictureWindow::flush();
         if (m_flow.idle())
             m_timer.stop();
         else if (!m_timer.isActive())
@@ -85,4 +91,9 @@ private:
 void ShowPacer::show(TForm1 *window, bool activate)
 {
     Pacer::instance().show(window, activate);
+}
+
+void ShowPacer::showNow()
+{
+    Pacer::instance().showNow();
 }

@@ -7,5 +7,7 @@ class TForm1;
 namespace ShowPacer {
 
 void show(TForm1 *window, bool activate);
+// Shows at once the windows waiting for the next turn of the event loop: the burst is complete.
+void showNow();
 
 } // namespace ShowPacer

@@ -229,9 +229,8 @@ void TForm1::endDrag(bimzel::FormLogic::DragEnd end)
 void TForm1::keepOffTaskbar()
 {
     m_offTaskbar = true;
-    // The toolkit keeps the states already on a window when it maps it. A window the program maps itself gets
-    // them then: it is made only when the pacer shows it, or a burst's later windows would be made while the
-    // window manager takes the first ones on, and the event loop would wait meanwhile.
+    // The toolkit keeps the states already on a window when it maps it; a window the program makes itself gets
+    // them when it is made.
     if (!m_ownWindow)
         x11::skipTaskbar(this);
 }
@@ -259,6 +258,9 @@ void TForm1::showWindow(bool activate)
 {
     if (m_picture) {
         m_picture->map(!testAttribute(Qt::WA_ShowWithoutActivating), activate);
+        // After the map: a large icon makes the window manager wait for the whole of it.
+        if (testAttribute(Qt::WA_SetWindowIcon))
+            m_picture->setIcon(windowIcon());
         return;
     }
     show();
@@ -292,8 +294,6 @@ void TForm1::makePictureWindow()
         pictureInput());
     m_shapedRatio = ratio;
     m_shapedBounding = bounding;
-    if (testAttribute(Qt::WA_SetWindowIcon))
-        m_picture->setIcon(windowIcon());
     m_mover->track(m_picture->id(), device);
 }
 

@@ -228,6 +228,12 @@ bool PictureWindow::possible()
     return possible;
 }
 
+void PictureWindow::flush()
+{
+    if (possible())
+        xcb_flush(shared().c);
+}
+
 PictureWindow::PictureWindow(const Look &look, Input input) : m_input(std::move(input)), m_opaqueRuns(look.opaqueRuns)
 {
     Shared &s = shared();

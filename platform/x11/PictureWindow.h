@@ -37,6 +37,8 @@ public:
 
     // True on an X11 display with 32-bit visuals, which translucent windows need.
     static bool possible();
+    // Sends what the windows asked of the server so far now, not once the event loop comes round.
+    static void flush();
 
     // Made, not mapped.
     PictureWindow(const Look &look, Input input);
