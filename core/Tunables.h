@@ -29,9 +29,10 @@ inline constexpr std::int64_t OvertakenAfterMs = 250;
 // Earlier requests of one window remembered, so that their late answers are not taken for moves by others.
 inline constexpr std::size_t MaxSupersededMoves = 16;
 
-// Windows shown and not yet mapped by the window manager: enough that it never waits for windows to map, few
-// enough that a click queued behind them waits seconds, not minutes, at thousands of windows.
-inline constexpr std::size_t MaxUntakenShows = 128;
+// Windows shown and not yet mapped by the window manager: enough that a burst of hundreds reaches it before the
+// moves of the windows it has already mapped (which it takes in turn with the maps), few enough that a click
+// queued behind them waits seconds, not minutes, at thousands of windows.
+inline constexpr std::size_t MaxUntakenShows = 512;
 // A manager that never maps a window (none running, or one that keeps it hidden) must not hold up the rest.
 inline constexpr std::int64_t ShowGiveUpMs = 2000;
 
