@@ -24,6 +24,14 @@ public:
         return second;
     }
 
+    // The pointer moved with a button held: gone further than the distance, the next press starts over, so a drag
+    // and a quick click after it are not a double-click.
+    void moved(Point at)
+    {
+        if (std::abs(at.x - m_first.at.x) > m_distance || std::abs(at.y - m_first.at.y) > m_distance)
+            m_first = First{};
+    }
+
 private:
     struct First {
         bool armed = false;

@@ -305,7 +305,10 @@ x11::PictureWindow::Input TForm1::pictureInput()
     };
     return {[this](Qt::MouseButton button, QPoint at, std::uint32_t timeMs) { picturePressed(button, at, timeMs); },
             [this](Qt::MouseButton button) { releasePointer(button); },
-            [this, toolkit](QPoint at, Qt::MouseButtons held) { followPointer(toolkit(at), held); },
+            [this, toolkit](QPoint at, Qt::MouseButtons held) {
+                m_clicks.moved({at.x(), at.y()});
+                followPointer(toolkit(at), held);
+            },
             [this] { close(); }};
 }
 

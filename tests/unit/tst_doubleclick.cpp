@@ -4,11 +4,13 @@
 
 using bimzel::MouseButton;
 
+// A press, or with `moveOnly` the pointer moving there with a button held.
 struct Press {
     MouseButton button;
     int x;
     int y;
     std::uint32_t timeMs;
+    bool moveOnly = false;
 };
 using Presses = std::vector<Press>;
 using Answers = std::vector<bool>;
@@ -41,6 +43,10 @@ void TestDoubleClick::secondPresses_data()
         << Presses{{R, 10, 10, 1000}, {R, 10, 10, 1100}, {R, 10, 10, 1200}} << Answers{false, true, false};
     QTest::newRow("across the server clock's wrap")
         << Presses{{L, 10, 10, 0xffffff00u}, {L, 10, 10, 0x40u}} << Answers{false, true};
+    QTest::newRow("a drag in between") << Presses{{L, 10, 10, 1000}, {L, 40, 10, 1050, true}, {L, 11, 10, 1100}}
+                                       << Answers{false, false};
+    QTest::newRow("a tremble in between")
+        << Presses{{L, 10, 10, 1000}, {L, 12, 10, 1050, true}, {L, 11, 10, 1100}} << Answers{false, true};
     QTest::newRow("clock going back is not quick")
         << Presses{{L, 10, 10, 1000}, {L, 10, 10, 900}} << Answers{false, false};
 }
@@ -52,8 +58,12 @@ void TestDoubleClick::secondPresses()
 
     bimzel::DoubleClick clicks(400, 5);
     Answers answers;
-    for (const Press &p : presses)
-        answers.push_back(clicks.isSecondPress(p.button, {p.x, p.y}, p.timeMs));
+    for (const Press &p : presses) {
+        if (p.moveOnly)
+            clicks.moved({p.x, p.y});
+        else
+            answers.push_back(clicks.isSecondPress(p.button, {p.x, p.y}, p.timeMs));
+    }
     QCOMPARE(answers, second);
 }
 
