@@ -1,6 +1,7 @@
 #include "PictureWindow.h"
 
 #include "AnswerHub.h"
+#include "Shapes.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace x11 {
@@ -177,22 +177,6 @@ void setProperties(Shared &s, xcb_window_t id, const PictureWindow::Look &look, 
     put(s.atoms[Protocols], XCB_ATOM_ATOM, 32, 1, &s.atoms[DeleteWindow]);
 }
 
-std::vector<xcb_rectangle_t> shapeRectangles(const std::vector<QRect> &runs)
-{
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(runs.size());
-    for (const QRect &r : runs)
-        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    return rects;
-}
-
-void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect> &runs)
-{
-    const std::vector<xcb_rectangle_t> rects = shapeRectangles(runs);
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                         uint32_t(rects.size()), rects.data());
-}
-
 Qt::MouseButton buttonOf(uint8_t detail)
 {
     switch (detail) {
@@ -263,15 +247,7 @@ void PictureWindow::setShape(const std::vector<QRect> &opaqueRuns, bool bounding
 {
     xcb_connection_t *c = shared().c;
     m_opaqueRuns = opaqueRuns;
-    setInputShape(c, m_id, opaqueRuns);
-    if (bounding) {
-        const std::vector<xcb_rectangle_t> rects = shapeRectangles(opaqueRuns);
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, m_id, 0, 0,
-                             uint32_t(rects.size()), rects.data());
-    } else {
-        // A compositor blends the soft edges; the outline must be the full window again.
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, m_id, 0, 0, XCB_PIXMAP_NONE);
-    }
+    x11::setShape(c, m_id, opaqueRuns, bounding);
     AnswerHub::instance().flushSoon();
 }
 

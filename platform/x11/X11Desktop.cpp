@@ -1,8 +1,8 @@
 #include "X11Desktop.h"
 
+#include "Shapes.h"
 #include "X11Connection.h"
 
-#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 namespace x11 {
@@ -18,40 +18,12 @@ void skipTaskbar(QWidget *window)
     xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
-namespace {
-
-std::vector<xcb_rectangle_t> shapeRectangles(const std::vector<QRect> &runs)
-{
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(runs.size());
-    for (const QRect &r : runs)
-        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    return rects;
-}
-
-void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<xcb_rectangle_t> &rects)
-{
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                         uint32_t(rects.size()), rects.data());
-}
-
-} // namespace
-
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
 {
     xcb_connection_t *c = connection();
     if (!c)
         return;
-    const std::vector<xcb_rectangle_t> rects = shapeRectangles(runs);
-    const auto id = xcb_window_t(window->winId());
-    setInputShape(c, id, rects);
-    if (bounding) {
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
-                             uint32_t(rects.size()), rects.data());
-    } else {
-        // A compositor blends the soft edges; the outline must be the full window again.
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
-    }
+    setShape(c, xcb_window_t(window->winId()), runs, bounding);
     xcb_flush(c);
 }
 
@@ -60,7 +32,7 @@ void applyInputShapeAgain(QWidget *window, const std::vector<QRect> &runs)
     xcb_connection_t *c = connection();
     if (!c)
         return;
-    setInputShape(c, xcb_window_t(window->winId()), shapeRectangles(runs));
+    setInputShape(c, xcb_window_t(window->winId()), runs);
     xcb_flush(c);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QRect>
+#include <vector>
+#include <xcb/xcb.h>
+
+// A window's shapes from the picture's opaque runs (device pixels), for the toolkit's windows and the program's own.
+namespace x11 {
+
+// Input always; the drawn outline too when asked, else the full window again (a compositor blends soft edges).
+void setShape(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect> &runs, bool bounding);
+void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect> &runs);
+
+} // namespace x11
