@@ -51,7 +51,8 @@ def main():
     parser.add_argument("--count", type=int, default=10000)
     args = parser.parse_args()
     xdesktop.PROGRAM = os.path.abspath(args.program)
-    xdesktop.XPROBE = os.path.join(os.path.dirname(xdesktop.PROGRAM), "tests", "xprobe")
+    # The probe of this tree's build: the program measured may be another build's.
+    xdesktop.XPROBE = os.path.join(here, "..", "build", "tests", "xprobe")
     solid = xdesktop.PictureAlpha(args.picture).find(lambda a: a == 255, margin=3)
 
     d = xdesktop.XDesktop(1920, 1080).start()
@@ -99,17 +100,33 @@ def main():
             errors.seek(0)
             return errors.read().strip()
 
-        xdesktop.wait_until(said, 900, interval=0.5, message="the program's error line")
-        print(f"{time.monotonic() - clicked:.1f} s after the double-click the program said: {said()}")
-        # Searching ten thousand windows by name is slow; what the click brought is the one new client.
-        fresh = xdesktop.wait_until(lambda: [w for w in d.client_list() if w not in known], 900, interval=0.5,
-                                    message="a new window")
-        title = d.prop(fresh[0], "WM_NAME").split("=", 1)[-1].strip()
+        # Who works while the click waits tells whose queue it waits in.
+        busy = {"window manager": wm, "X server": xserver, "compositor": d.compositor_proc.pid, "program": proc.pid}
+        mark, marked = {name: cpu_seconds(pid) for name, pid in busy.items()}, clicked
+
+        def fresh():
+            # Searching ten thousand windows by name is slow; what the click brought is the one new client.
+            return [w for w in d.client_list() if w not in known]
+
+        def report():
+            nonlocal mark, marked
+            if time.monotonic() - marked >= 60:
+                now = {name: cpu_seconds(pid) for name, pid in busy.items()}
+                print(f"{time.monotonic() - clicked:7.1f} s after the double-click, CPU in the last minute: " +
+                      ", ".join(f"{name} {now[name] - mark[name]:.1f} s" for name in busy), flush=True)
+                mark, marked = now, time.monotonic()
+
+        # Below the limit (a shorter run) the click opens a window and the program says nothing.
+        xdesktop.wait_until(lambda: report() or said() or fresh(), 900, interval=0.5, message="the click's answer")
+        if said():
+            print(f"{time.monotonic() - clicked:.1f} s after the double-click the program said: {said()}")
+        new = xdesktop.wait_until(lambda: report() or fresh(), 900, interval=0.5, message="a new window")
+        title = d.prop(new[0], "WM_NAME").split("=", 1)[-1].strip()
         print(f"{time.monotonic() - clicked:.1f} s after the double-click the window manager showed {title}; "
               f"{len(d.client_list())} managed windows")
         if '"Error"' not in title:
             return 1
-        d.xdotool("windowactivate", fresh[0])
+        d.xdotool("windowactivate", new[0])
         time.sleep(5)
         d.xdotool("key", "Return")
         time.sleep(5)

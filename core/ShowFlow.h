@@ -20,12 +20,20 @@ public:
     // The windows to show now, in the order added; `taken` tells which of those shown before are mapped.
     template <typename Taken> std::vector<Window> next(std::int64_t nowMs, Taken taken)
     {
-        std::erase_if(m_untaken,
-                      [&](const Untaken &u) { return taken(u.window) || nowMs - u.shownAtMs >= ShowGiveUpMs; });
+        if (const auto mapped = std::erase_if(m_untaken, [&](const Window &window) { return taken(window); })) {
+            learnPace(nowMs - m_progressMs, mapped);
+            m_progressMs = nowMs;
+        }
+        // Given up only when the manager has taken none for a while: one that is merely slow, at thousands of
+        // windows, is still taking them, and the cap must keep holding the rest back from its queue.
+        if (nowMs - m_progressMs >= ShowGiveUpMs)
+            m_untaken.clear();
         std::vector<Window> shown;
-        while (!m_waiting.empty() && m_untaken.size() < MaxUntakenShows) {
+        while (!m_waiting.empty() && m_untaken.size() < cap()) {
+            if (m_untaken.empty())
+                m_progressMs = nowMs;
             shown.push_back(m_waiting.front());
-            m_untaken.push_back({std::move(m_waiting.front()), nowMs});
+            m_untaken.push_back(std::move(m_waiting.front()));
             m_waiting.pop_front();
         }
         return shown;
@@ -38,12 +46,27 @@ public:
     bool idle() const { return m_waiting.empty() && m_untaken.empty(); }
 
 private:
-    struct Untaken {
-        Window window;
-        std::int64_t shownAtMs;
-    };
+    // How long the manager takes a window, lately: it slows down with every window it has.
+    void learnPace(std::int64_t ms, std::size_t mapped)
+    {
+        const double sample = double(std::max<std::int64_t>(ms, 0)) / double(mapped);
+        m_msPerWindow = m_msPerWindow > 0 ? m_msPerWindow + (sample - m_msPerWindow) / 8 : sample;
+    }
+
+    // As many as the manager takes in a while, so that a click behind them waits about that long. Until its pace
+    // is known, a full batch: the windows of a burst of a few hundred all reach it at once.
+    std::size_t cap() const
+    {
+        if (m_msPerWindow <= 0)
+            return MaxUntakenShows;
+        const double fits = double(ShowQueueMs) / m_msPerWindow;
+        return fits >= double(MaxUntakenShows) ? MaxUntakenShows : std::max(std::size_t(fits), MinUntakenShows);
+    }
+
     std::deque<Window> m_waiting;
-    std::vector<Untaken> m_untaken;
+    std::vector<Window> m_untaken;
+    std::int64_t m_progressMs = 0; // the last window taken, or the first shown since all were
+    double m_msPerWindow = 0;      // 0 until the manager has taken one
 };
 
 } // namespace bimzel

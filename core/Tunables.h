@@ -29,10 +29,13 @@ inline constexpr std::int64_t OvertakenAfterMs = 250;
 // Earlier requests of one window remembered, so that their late answers are not taken for moves by others.
 inline constexpr std::size_t MaxSupersededMoves = 16;
 
-// Windows shown and not yet mapped by the window manager: enough that a burst of hundreds reaches it before the
-// moves of the windows it has already mapped (which it takes in turn with the maps), few enough that a click
-// queued behind them waits seconds, not minutes, at thousands of windows.
+// Windows shown and not yet mapped by the window manager: at most as many as it maps in this while, since a click
+// queued behind them waits as long, and never more than a batch. A batch is enough that a burst of hundreds
+// reaches it before the moves of the windows it has already mapped (which it takes in turn with the maps); a
+// few keep it busy however slow it has become.
+inline constexpr std::int64_t ShowQueueMs = 2000;
 inline constexpr std::size_t MaxUntakenShows = 512;
+inline constexpr std::size_t MinUntakenShows = 8;
 // A manager that never maps a window (none running, or one that keeps it hidden) must not hold up the rest.
 inline constexpr std::int64_t ShowGiveUpMs = 2000;
 

@@ -12,6 +12,7 @@ class TestShowFlow : public QObject {
 private slots:
     void oneWindowIsShownAtOnce();
     void burstIsShownAsWindowsAreMapped();
+    void slowManagerGetsFewAtATime();
     void fullBatchIsDueAtOnce();
 };
 
@@ -47,15 +48,41 @@ void TestShowFlow::burstIsShownAsWindowsAreMapped()
     // Five mapped: five more, in the order they came.
     mapped.insert({0, 1, 2, 3, 4});
     QCOMPARE(flow.next(10, taken), Range(Untaken, Untaken + 5));
-    // Windows the manager never maps are given up in time and no longer hold up the rest.
-    QCOMPARE(flow.next(bimzel::ShowGiveUpMs - 1, taken), std::vector<int>{});
-    QCOMPARE(flow.next(bimzel::ShowGiveUpMs, taken), Range(Untaken + 5, 2 * Untaken));
+    // Windows the manager never maps are given up once it has mapped none for a while, and no longer hold up
+    // the rest.
+    const std::int64_t quiet = 10 + bimzel::ShowGiveUpMs;
+    QCOMPARE(flow.next(quiet - 1, taken), std::vector<int>{});
+    QCOMPARE(flow.next(quiet, taken), Range(Untaken + 5, 2 * Untaken + 5));
     for (int window = 0; window < Burst; ++window)
         mapped.insert(window);
-    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 10, taken), Range(2 * Untaken, Burst));
+    QCOMPARE(flow.next(quiet + 10, taken), Range(2 * Untaken + 5, Burst));
     QVERIFY(!flow.idle());
-    QCOMPARE(flow.next(bimzel::ShowGiveUpMs + 20, taken), std::vector<int>{});
+    QCOMPARE(flow.next(quiet + 20, taken), std::vector<int>{});
     QVERIFY(flow.idle());
+}
+
+void TestShowFlow::slowManagerGetsFewAtATime()
+{
+    // A manager with thousands of windows already, taking one a tenth of a second: far sooner than it would be
+    // given up on, and far slower than a batch should wait for.
+    constexpr std::int64_t Pace = 100;
+    constexpr int Burst = 3000;
+    Flow flow;
+    for (int window = 0; window < Burst; ++window)
+        flow.add(window);
+    std::set<int> mapped;
+    auto taken = [&](int window) { return mapped.contains(window); };
+    int shown = int(flow.next(0, taken).size());
+    QCOMPARE(shown, int(bimzel::MaxUntakenShows));
+    for (int window = 0; window < 1000; ++window) {
+        mapped.insert(window);
+        const std::vector<int> more = flow.next((window + 1) * Pace, taken);
+        // Always in the order they came: none given up.
+        QCOMPARE(more, Range(shown, shown + int(more.size())));
+        shown += int(more.size());
+    }
+    // Once its pace is known, only as many wait as it takes in the while a click may wait behind them.
+    QCOMPARE(shown - 1000, int(bimzel::ShowQueueMs / Pace));
 }
 
 void TestShowFlow::fullBatchIsDueAtOnce()
