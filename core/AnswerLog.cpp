@@ -4,9 +4,27 @@
 
 namespace bimzel {
 
-PendingMove AnswerLog::send(std::int64_t nowMs)
+PendingMove AnswerLog::send(std::int64_t nowMs, std::size_t inFlight)
 {
-    return {++m_sent, m_answers, nowMs};
+    return {++m_sent, m_answers, nowMs, inFlight};
+}
+
+void AnswerLog::answer(const PendingMove &move, std::int64_t nowMs)
+{
+    // It waited for those ahead of it and itself, and then up to a tick for the program to read its answer.
+    const std::int64_t waitedMs = std::max<std::int64_t>(nowMs - move.sentAtMs - TickMilliseconds, 0);
+    const double sample = double(waitedMs) / double(move.ahead + 1);
+    m_msPerMove = m_msPerMove > 0 ? m_msPerMove + (sample - m_msPerMove) / 16 : sample;
+    answer(move.number, nowMs);
+}
+
+std::size_t AnswerLog::movesCap() const
+{
+    const auto most = std::size_t(MaxMovesInFlight);
+    if (m_msPerMove <= 0)
+        return most;
+    const double fits = double(MoveQueueMs) / m_msPerMove;
+    return fits >= double(most) ? most : std::max(std::size_t(fits), std::size_t(MinMovesInFlight));
 }
 
 void AnswerLog::answer(std::uint64_t number, std::int64_t nowMs)

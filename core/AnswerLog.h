@@ -2,6 +2,7 @@
 
 #include "Tunables.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace bimzel {
@@ -11,15 +12,22 @@ struct PendingMove {
     std::uint64_t number = 0;        // its place among all windows' requests
     std::uint64_t answersBefore = 0; // answers received, from anyone, when it was sent
     std::int64_t sentAtMs = 0;
+    std::uint64_t ahead = 0; // moves in flight when it was sent
 };
 
 // What the program knows of the window manager's answers to all windows' moves. The manager takes requests in
 // the order they were sent and answers them in that order. Times are milliseconds on one steady clock.
 class AnswerLog {
 public:
-    PendingMove send(std::int64_t nowMs);
+    // `inFlight`: the moves of all windows sent and not yet answered.
+    PendingMove send(std::int64_t nowMs, std::size_t inFlight = 0);
     // The answer to a request; number 0 for the late answer to one that was given up and sent again since.
     void answer(std::uint64_t number, std::int64_t nowMs);
+    // The answer to a request in time, which also tells how fast the manager works through its queue.
+    void answer(const PendingMove &move, std::int64_t nowMs);
+    // How many moves of all windows may be in flight: as many as the manager answers in a while, since a click
+    // waits behind them as long. Until its pace is known, the most.
+    std::size_t movesCap() const;
 
     // True when the move will not be answered and may be sent again. Never on slowness alone while the manager
     // is still answering anyone: a busy manager asked twice only gets busier. So a move counts as lost when a
@@ -39,6 +47,7 @@ private:
     std::uint64_t m_answeredUpTo = 0;
     std::int64_t m_quietSinceMs = 0; // the last answer, or the last move sent again because nobody answered
     std::int64_t m_patienceMs = FirstPatienceMs;
+    double m_msPerMove = 0; // 0 until a move is answered
 };
 
 } // namespace bimzel

@@ -18,6 +18,9 @@ template <typename Window> class MoveTurns {
 public:
     explicit MoveTurns(std::size_t cap = MaxMovesInFlight) : m_cap(cap) {}
 
+    // The cap follows the window manager's pace.
+    void setCap(std::size_t cap) { m_cap = cap; }
+
     // True when the window may send now, and then no longer waiting; otherwise it waits its turn. A window goes
     // ahead of those waiting while there is room for all of them as well: its tick must not wait for a later
     // turn that nobody needs.

@@ -45,6 +45,11 @@ public:
 
     bool idle() const { return m_waiting.empty() && m_untaken.empty(); }
 
+    // True while windows wait to be shown: the windows already up hold still meanwhile. Their moves would share
+    // the window manager's and the X server's time with the maps, every one of them costlier with every window
+    // up, and the burst would take that much longer to come up (at thousands of windows, twice as long).
+    bool holdsMoves() const { return !m_waiting.empty(); }
+
 private:
     // How long the manager takes a window, lately: it slows down with every window it has.
     void learnPace(std::int64_t ms, std::size_t mapped)

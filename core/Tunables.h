@@ -18,9 +18,12 @@ inline constexpr int TickMilliseconds = 10;
 // Beyond this many open windows the desktop, not the program, would be the first to give way.
 inline constexpr int MaxOpenWindows = 10000;
 
-// Moves in flight to the window manager for all windows together. It takes them in turn, and the user's clicks,
-// which it passes on, wait behind all of them.
+// Moves in flight to the window manager for all windows together: at most as many as it answers in this while,
+// since it takes them in turn and the user's clicks, which it passes on, wait behind all of them. It slows down
+// with every window it has (at ten thousand, a move costs it a busy X server's round trip).
+inline constexpr std::int64_t MoveQueueMs = 1000;
 inline constexpr int MaxMovesInFlight = 512;
+inline constexpr int MinMovesInFlight = 8;
 // How long nobody may answer a move before one is asked again, at first and at the most.
 inline constexpr std::int64_t FirstPatienceMs = 1000;
 inline constexpr std::int64_t LongestPatienceMs = 16000;
@@ -33,7 +36,7 @@ inline constexpr std::size_t MaxSupersededMoves = 16;
 // queued behind them waits as long, and never more than a batch. A batch is enough that a burst of hundreds
 // reaches it before the moves of the windows it has already mapped (which it takes in turn with the maps); a
 // few keep it busy however slow it has become.
-inline constexpr std::int64_t ShowQueueMs = 2000;
+inline constexpr std::int64_t ShowQueueMs = 500;
 inline constexpr std::size_t MaxUntakenShows = 512;
 inline constexpr std::size_t MinUntakenShows = 8;
 // A manager that never maps a window (none running, or one that keeps it hidden) must not hold up the rest.

@@ -1,5 +1,6 @@
 #include "ShowPacer.h"
 
+#include "AnswerHub.h"
 #include "PictureWindow.h"
 #include "ShowFlow.h"
 #include "Tunables.h"
@@ -74,6 +75,7 @@ private:
         // Now, not once the event loop comes round: the window manager can start on them meanwhile.
         if (!due.empty())
             x11::PictureWindow::flush();
+        x11::AnswerHub::instance().holdMoves(m_flow.holdsMoves());
         if (m_flow.idle())
             m_timer.stop();
         else if (!m_timer.isActive())

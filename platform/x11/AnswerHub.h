@@ -49,8 +49,11 @@ public:
     // True when the window may send its move now; otherwise it waits its turn (see MoveTurns). Uncapped, ten
     // thousand windows would keep the window manager busy for minutes per click.
     bool mayStartMove(X11Mover *mover);
+    // Held, no window starts a move; those that wait go once released.
+    void holdMoves(bool held);
     void moveStarted() { ++m_inFlight; }
     void moveEnded() { --m_inFlight; }
+    std::size_t inFlight() const { return m_inFlight; }
     // A window whose move was answered while a newer position waits. Such windows send with their next tick or
     // together a tick later: a busy X server then gets a write a tick, not one per answer, which would fill the
     // socket and stall every window's steps on the write.
@@ -69,6 +72,7 @@ private:
     // Lives for the run, its connection with it.
     AnswerHub();
     void sendWaiting();
+    void updateMovesCap();
     void readAnswers();
     // What calls that waited on the connection read into its queue, without reading the socket.
     void readQueued();
@@ -94,6 +98,7 @@ private:
     std::deque<Input> m_input;
     bool m_deliveryPending = false;
     std::size_t m_inFlight = 0;
+    bool m_movesHeld = false;
     bimzel::MoveTurns<X11Mover *> m_turns;
     QTimer m_laterTimer;
     bool m_flushPending = false;

@@ -84,7 +84,7 @@ void X11Mover::answered(QPoint position)
 {
     AnswerHub &hub = AnswerHub::instance();
     if (m_inFlight && position == m_sent) {
-        hub.log().answer(m_pending.number, hub.now());
+        hub.log().answer(m_pending, hub.now());
         setInFlight(false);
         m_superseded.clear();
         if (m_position != m_sent)
@@ -159,7 +159,7 @@ void X11Mover::send()
     xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     AnswerHub &hub = AnswerHub::instance();
     hub.flushSoon();
-    m_pending = hub.log().send(hub.now());
+    m_pending = hub.log().send(hub.now(), hub.inFlight() - (m_inFlight ? 1 : 0));
     setInFlight(true);
 }
 

@@ -16,6 +16,9 @@ private slots:
     void lost();
     void silentManager_data();
     void silentManager();
+    void movesCap_data();
+    void movesCap();
+    void paceRecovers();
 };
 
 void TestAnswerLog::lost_data()
@@ -112,6 +115,51 @@ void TestAnswerLog::silentManager()
     const auto probed =
         std::count_if(sentByWindow.begin(), sentByWindow.end(), [](const auto &s) { return s.size() > 1; });
     QCOMPARE(sentAfter, replaced ? int(windows.size() - probed) : 0);
+}
+
+// The moves in flight follow the manager's pace, learnt from the answers: each waited for those ahead of it.
+void TestAnswerLog::movesCap_data()
+{
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("ahead");
+    QTest::addColumn<qint64>("waitedMs");
+    QTest::addColumn<int>("cap");
+    QTest::newRow("pace unknown") << 0 << 0 << qint64(0) << bimzel::MaxMovesInFlight;
+    QTest::newRow("quick manager, read a tick late") << 200 << 0 << qint64(10) << bimzel::MaxMovesInFlight;
+    QTest::newRow("quick manager, hundreds ahead") << 200 << 500 << qint64(40) << bimzel::MaxMovesInFlight;
+    QTest::newRow("a tenth of a second a move") << 200 << 19 << qint64(2000) << int(bimzel::MoveQueueMs / 100);
+    QTest::newRow("busy for a minute") << 200 << 7 << qint64(60000) << bimzel::MinMovesInFlight;
+}
+
+void TestAnswerLog::movesCap()
+{
+    QFETCH(int, answers);
+    QFETCH(int, ahead);
+    QFETCH(qint64, waitedMs);
+    QFETCH(int, cap);
+    AnswerLog log;
+    std::int64_t now = 0;
+    for (int i = 0; i < answers; ++i, now += waitedMs)
+        log.answer(log.send(now, std::size_t(ahead)), now + waitedMs);
+    QCOMPARE(log.movesCap(), std::size_t(cap));
+}
+
+void TestAnswerLog::paceRecovers()
+{
+    // Busy mapping a burst for a while, then quick again: the cap is back to the most within a few hundred
+    // answers, well under a second of them.
+    AnswerLog log;
+    std::int64_t now = 0;
+    for (int i = 0; i < 50; ++i, now += 8000)
+        log.answer(log.send(now, 7), now + 8000);
+    QCOMPARE(log.movesCap(), std::size_t(bimzel::MinMovesInFlight));
+    int answers = 0;
+    while (log.movesCap() < std::size_t(bimzel::MaxMovesInFlight) && answers < 1000) {
+        log.answer(log.send(now, std::size_t(log.movesCap()) - 1), now + 10);
+        now += 10;
+        ++answers;
+    }
+    QVERIFY2(answers < 200, qPrintable(QString::number(answers)));
 }
 
 QTEST_APPLESS_MAIN(TestAnswerLog)

@@ -28,6 +28,7 @@ void TestShowFlow::oneWindowIsShownAtOnce()
     Flow flow;
     flow.add(7);
     QCOMPARE(flow.next(0, [](int) { return false; }), std::vector<int>{7});
+    QVERIFY(!flow.holdsMoves());
     QVERIFY(!flow.idle());
     QCOMPARE(flow.next(10, [](int) { return true; }), std::vector<int>{});
     QVERIFY(flow.idle());
@@ -44,18 +45,21 @@ void TestShowFlow::burstIsShownAsWindowsAreMapped()
     auto taken = [&](int window) { return mapped.contains(window); };
 
     QCOMPARE(flow.next(0, taken), Range(0, Untaken));
+    QVERIFY(flow.holdsMoves());
     QCOMPARE(flow.next(5, taken), std::vector<int>{});
-    // Five mapped: five more, in the order they came.
+    // Five mapped at once: five more, in the order they came.
     mapped.insert({0, 1, 2, 3, 4});
-    QCOMPARE(flow.next(10, taken), Range(Untaken, Untaken + 5));
+    QCOMPARE(flow.next(1, taken), Range(Untaken, Untaken + 5));
     // Windows the manager never maps are given up once it has mapped none for a while, and no longer hold up
     // the rest.
-    const std::int64_t quiet = 10 + bimzel::ShowGiveUpMs;
+    const std::int64_t quiet = 1 + bimzel::ShowGiveUpMs;
     QCOMPARE(flow.next(quiet - 1, taken), std::vector<int>{});
     QCOMPARE(flow.next(quiet, taken), Range(Untaken + 5, 2 * Untaken + 5));
     for (int window = 0; window < Burst; ++window)
         mapped.insert(window);
     QCOMPARE(flow.next(quiet + 10, taken), Range(2 * Untaken + 5, Burst));
+    // All shown: the windows move again while the last are being mapped.
+    QVERIFY(!flow.holdsMoves());
     QVERIFY(!flow.idle());
     QCOMPARE(flow.next(quiet + 20, taken), std::vector<int>{});
     QVERIFY(flow.idle());
@@ -63,9 +67,9 @@ void TestShowFlow::burstIsShownAsWindowsAreMapped()
 
 void TestShowFlow::slowManagerGetsFewAtATime()
 {
-    // A manager with thousands of windows already, taking one a tenth of a second: far sooner than it would be
-    // given up on, and far slower than a batch should wait for.
-    constexpr std::int64_t Pace = 100;
+    // A manager with thousands of windows already, taking one every 25 ms: far sooner than it would be given up
+    // on, and far slower than a batch should wait for.
+    constexpr std::int64_t Pace = 25;
     constexpr int Burst = 3000;
     Flow flow;
     for (int window = 0; window < Burst; ++window)
