@@ -26,7 +26,7 @@ public:
     // The answer to a request in time, which also tells how fast the manager works through its queue.
     void answer(const PendingMove &move, std::int64_t nowMs);
     // How many moves of all windows may be in flight: as many as the manager answers in a while, since a click
-    // waits behind them as long. Until its pace is known, the most.
+    // waits behind them as long. While every answer comes within a tick, the most.
     std::size_t movesCap() const;
 
     // True when the move will not be answered and may be sent again. Never on slowness alone while the manager
@@ -47,7 +47,7 @@ private:
     std::uint64_t m_answeredUpTo = 0;
     std::int64_t m_quietSinceMs = 0; // the last answer, or the last move sent again because nobody answered
     std::int64_t m_patienceMs = FirstPatienceMs;
-    double m_msPerMove = 0; // 0 until a move is answered
+    double m_msPerMove = 0; // 0 while every answer came within a tick
 };
 
 } // namespace bimzel
