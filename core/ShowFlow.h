@@ -45,9 +45,10 @@ public:
 
     bool idle() const { return m_waiting.empty() && m_untaken.empty(); }
 
-    // True while windows wait to be shown: the windows already up hold still meanwhile. Their moves would share
-    // the window manager's and the X server's time with the maps, every one of them costlier with every window
-    // up, and the burst would take that much longer to come up (at thousands of windows, twice as long).
+    // True while windows wait to be shown: the windows already up hold still meanwhile, from where they are.
+    // Their moves would share the window manager's and the X server's time with the maps, every one of them
+    // costlier with every window up, and the burst would take that much longer to come up (at thousands of
+    // windows, twice as long).
     bool holdsMoves() const { return !m_waiting.empty(); }
 
 private:

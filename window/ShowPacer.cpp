@@ -1,6 +1,5 @@
 #include "ShowPacer.h"
 
-#include "AnswerHub.h"
 #include "PictureWindow.h"
 #include "ShowFlow.h"
 #include "Tunables.h"
@@ -37,6 +36,7 @@ public:
     }
 
     void showNow() { advance(); }
+    bool holdsMoves() const { return m_flow.holdsMoves(); }
 
 private:
     struct Entry {
@@ -75,7 +75,6 @@ private:
         // Now, not once the event loop comes round: the window manager can start on them meanwhile.
         if (!due.empty())
             x11::PictureWindow::flush();
-        x11::AnswerHub::instance().holdMoves(m_flow.holdsMoves());
         if (m_flow.idle())
             m_timer.stop();
         else if (!m_timer.isActive())
@@ -98,4 +97,9 @@ void ShowPacer::show(TForm1 *window, bool activate)
 void ShowPacer::showNow()
 {
     Pacer::instance().showNow();
+}
+
+bool ShowPacer::holdsMoves()
+{
+    return Pacer::instance().holdsMoves();
 }

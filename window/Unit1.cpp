@@ -152,6 +152,10 @@ void TForm1::Timer1Timer()
     // Until the window manager has placed and mapped it, the window has no position of its own to move from.
     if (!m_mover->onScreen())
         return;
+    // Its moves would take the window manager's time from the maps of a burst still coming up. A drag still
+    // moves it.
+    if (ShowPacer::holdsMoves())
+        return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
         bimzel::injectedFault("tick");

@@ -79,23 +79,9 @@ void AnswerHub::remove(std::uint32_t id, X11Mover *mover)
     m_turns.forget(mover);
 }
 
-void AnswerHub::holdMoves(bool held)
-{
-    if (held == m_movesHeld)
-        return;
-    m_movesHeld = held;
-    if (!held && m_turns.anyWaiting() && !m_laterTimer.isActive())
-        m_laterTimer.start();
-}
-
-void AnswerHub::updateMovesCap()
-{
-    m_turns.setCap(m_movesHeld ? 0 : m_log.movesCap());
-}
-
 bool AnswerHub::mayStartMove(X11Mover *mover)
 {
-    updateMovesCap();
+    m_turns.setCap(m_log.movesCap());
     if (m_turns.mayStart(mover, m_inFlight))
         return true;
     if (!m_laterTimer.isActive())
@@ -155,7 +141,7 @@ void AnswerHub::readAnswers()
 
 void AnswerHub::sendWaiting()
 {
-    updateMovesCap();
+    m_turns.setCap(m_log.movesCap());
     for (X11Mover *mover : m_turns.due(m_inFlight))
         mover->sendNewest();
     if (m_turns.anyWaiting())

@@ -49,8 +49,6 @@ public:
     // True when the window may send its move now; otherwise it waits its turn (see MoveTurns). Uncapped, ten
     // thousand windows would keep the window manager busy for minutes per click.
     bool mayStartMove(X11Mover *mover);
-    // Held, no window starts a move; those that wait go once released.
-    void holdMoves(bool held);
     void moveStarted() { ++m_inFlight; }
     void moveEnded() { --m_inFlight; }
     std::size_t inFlight() const { return m_inFlight; }
@@ -72,7 +70,6 @@ private:
     // Lives for the run, its connection with it.
     AnswerHub();
     void sendWaiting();
-    void updateMovesCap();
     void readAnswers();
     // What calls that waited on the connection read into its queue, without reading the socket.
     void readQueued();
@@ -98,7 +95,6 @@ private:
     std::deque<Input> m_input;
     bool m_deliveryPending = false;
     std::size_t m_inFlight = 0;
-    bool m_movesHeld = false;
     bimzel::MoveTurns<X11Mover *> m_turns;
     QTimer m_laterTimer;
     bool m_flushPending = false;
