@@ -3,6 +3,7 @@
 import os
 import re
 import signal
+import time
 import unittest
 
 from winedesktop import WineTestCase, wait_until
@@ -40,7 +41,14 @@ class WindowUnderWine(WineTestCase):
         # The window moves: the program stands still from here on, so that every press lands where aimed.
         os.kill(proc.pid, signal.SIGSTOP)
         self.addCleanup(os.kill, proc.pid, signal.SIGCONT)
-        x, y, _, _ = d.geometry(window)
+
+        # A move sent just before the stop may still be carried out: aim once the window stands.
+        def standing():
+            first = d.geometry(window)
+            time.sleep(0.3)
+            return first if d.geometry(window) == first else None
+
+        x, y, _, _ = wait_until(standing, 10, message="the window to stand still")
 
         def over_behind(points):
             return [(x + px, y + py) for px, py in points if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py]
