@@ -13,18 +13,13 @@ void AnswerLog::answer(const PendingMove &move, std::int64_t nowMs)
 {
     // It waited for those ahead of it and itself, and then up to a tick for the program to read its answer.
     const std::int64_t waitedMs = std::max<std::int64_t>(nowMs - move.sentAtMs - TickMilliseconds, 0);
-    const double sample = double(waitedMs) / double(move.ahead + 1);
-    m_msPerMove = m_msPerMove > 0 ? m_msPerMove + (sample - m_msPerMove) / 16 : sample;
+    m_pace.learn(double(waitedMs) / double(move.ahead + 1));
     answer(move.number, nowMs);
 }
 
 std::size_t AnswerLog::movesCap() const
 {
-    const auto most = std::size_t(MaxMovesInFlight);
-    if (m_msPerMove <= 0)
-        return most;
-    const double fits = double(MoveQueueMs) / m_msPerMove;
-    return fits >= double(most) ? most : std::max(std::size_t(fits), std::size_t(MinMovesInFlight));
+    return m_pace.fits(MoveQueueMs, MinMovesInFlight, MaxMovesInFlight);
 }
 
 void AnswerLog::answer(std::uint64_t number, std::int64_t nowMs)

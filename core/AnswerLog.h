@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pace.h"
 #include "Tunables.h"
 
 #include <cstddef>
@@ -47,7 +48,7 @@ private:
     std::uint64_t m_answeredUpTo = 0;
     std::int64_t m_quietSinceMs = 0; // the last answer, or the last move sent again because nobody answered
     std::int64_t m_patienceMs = FirstPatienceMs;
-    double m_msPerMove = 0; // 0 while every answer came within a tick
+    Pace m_pace{16}; // how long the manager takes a move
 };
 
 } // namespace bimzel

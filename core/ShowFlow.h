@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pace.h"
 #include "Tunables.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ public:
     template <typename Taken> std::vector<Window> next(std::int64_t nowMs, Taken taken)
     {
         if (const auto mapped = std::erase_if(m_untaken, [&](const Window &window) { return taken(window); })) {
-            learnPace(nowMs - m_progressMs, mapped);
+            m_pace.learn(double(std::max<std::int64_t>(nowMs - m_progressMs, 0)) / double(mapped));
             m_progressMs = nowMs;
         }
         // Given up only when the manager has taken none for a while: one that is merely slow, at thousands of
@@ -52,27 +53,14 @@ public:
     bool holdsMoves() const { return !m_waiting.empty(); }
 
 private:
-    // How long the manager takes a window, lately: it slows down with every window it has.
-    void learnPace(std::int64_t ms, std::size_t mapped)
-    {
-        const double sample = double(std::max<std::int64_t>(ms, 0)) / double(mapped);
-        m_msPerWindow = m_msPerWindow > 0 ? m_msPerWindow + (sample - m_msPerWindow) / 8 : sample;
-    }
-
-    // As many as the manager takes in a while, so that a click behind them waits about that long. Until its pace
+    // As many as the manager maps in a while, so that a click behind them waits about that long. Until its pace
     // is known, a full batch: the windows of a burst of a few hundred all reach it at once.
-    std::size_t cap() const
-    {
-        if (m_msPerWindow <= 0)
-            return MaxUntakenShows;
-        const double fits = double(ShowQueueMs) / m_msPerWindow;
-        return fits >= double(MaxUntakenShows) ? MaxUntakenShows : std::max(std::size_t(fits), MinUntakenShows);
-    }
+    std::size_t cap() const { return m_pace.fits(ShowQueueMs, MinUntakenShows, MaxUntakenShows); }
 
     std::deque<Window> m_waiting;
     std::vector<Window> m_untaken;
     std::int64_t m_progressMs = 0; // the last window taken, or the first shown since all were
-    double m_msPerWindow = 0;      // 0 until the manager has taken one
+    Pace m_pace{8};                // how long the manager takes a window: it slows down with every window it has
 };
 
 } // namespace bimzel
