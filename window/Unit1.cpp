@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
 #include "CommandLine.h"
-#include "CompositorWatch.h"
 #include "DesktopGeometry.h"
 #include "InjectedFault.h"
 #include "Metronome.h"
 #include "PictureView.h"
+#include "SelectionWatch.h"
 #include "SharedPicture.h"
 #include "ShowPacer.h"
 #include "Tunables.h"
@@ -102,7 +102,7 @@ TForm1::TForm1()
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Metronome::setEnabled(Timer1, true);
 
-    connect(&x11::CompositorWatch::instance(), &x11::CompositorWatch::changed, this, &TForm1::redress);
+    connect(&x11::SelectionWatch::compositor(), &x11::SelectionWatch::changed, this, &TForm1::redress);
 }
 
 void TForm1::connectImage1()
@@ -290,7 +290,7 @@ void TForm1::makePictureWindow()
     const bimzel::Point device = DesktopGeometry::layout().toolkitToDevice({toolkit.x(), toolkit.y()});
     const qreal ratio = screen->devicePixelRatio();
     const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
-    const bool bounding = !x11::CompositorWatch::instance().running();
+    const bool bounding = !x11::SelectionWatch::compositor().running();
     m_picture = std::make_unique<x11::PictureWindow>(
         x11::PictureWindow::Look{
             {device.x, device.y}, placed, picture.windowImage, picture.opaqueRuns, bounding, m_offTaskbar},
@@ -329,7 +329,7 @@ void TForm1::picturePressed(Qt::MouseButton button, QPoint devicePosition, std::
 void TForm1::dressWindow()
 {
     const qreal ratio = devicePixelRatioF();
-    const bool bounding = !x11::CompositorWatch::instance().running();
+    const bool bounding = !x11::SelectionWatch::compositor().running();
     if (ratio == m_shapedRatio && bounding == m_shapedBounding)
         return;
     x11::applyShape(this, SharedPicture::forClientArea(size(), ratio).opaqueRuns, bounding);
@@ -341,7 +341,7 @@ void TForm1::redress()
 {
     if (m_picture) {
         // Only the compositor can have changed: the window keeps its screen's ratio.
-        const bool bounding = !x11::CompositorWatch::instance().running();
+        const bool bounding = !x11::SelectionWatch::compositor().running();
         if (bounding != m_shapedBounding)
             m_picture->setShape(SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns, bounding);
         m_shapedBounding = bounding;

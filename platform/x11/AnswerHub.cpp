@@ -2,6 +2,7 @@
 
 #include "PictureWindow.h"
 #include "Restacker.h"
+#include "SelectionWatch.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 #include "X11Mover.h"
@@ -77,12 +78,24 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
 void AnswerHub::addWindow(std::uint32_t id, PictureWindow *window)
 {
     m_windows.insert(id, window);
-    if (!m_restackerLooked && m_ownConnection) {
-        m_restackerLooked = true;
-        m_restacker = Restacker::ifNeeded(m_connection);
+    if (!m_managerWatched && m_ownConnection) {
+        m_managerWatched = true;
+        m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
+        QObject::connect(&SelectionWatch::windowManager(), &SelectionWatch::changed, [this] { managerChanged(); });
     }
     if (m_restacker)
         m_restacker->add(id);
+}
+
+// Maps asked of a window manager that is gone are lost with it: asked again, they reach the next one, or with
+// none the server maps the windows at once. Whether the program keeps its windows above is decided anew.
+void AnswerHub::managerChanged()
+{
+    m_restacker.reset();
+    m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
+    for (PictureWindow *window : std::as_const(m_windows))
+        window->showAgain();
+    flushSoon();
 }
 
 void AnswerHub::removeWindow(std::uint32_t id)
@@ -222,6 +235,8 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         auto *unmap = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
         if (X11Mover *mover = m_movers.value(unmap->window))
             mover->mapped(false);
+        if (PictureWindow *window = m_windows.value(unmap->window))
+            window->unmapped();
         return false;
     }
     default:

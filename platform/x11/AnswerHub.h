@@ -71,6 +71,7 @@ private:
     // Lives for the run, its connection with it.
     AnswerHub();
     void sendWaiting();
+    void managerChanged();
     void readAnswers();
     // What calls that waited on the connection read into its queue, without reading the socket.
     void readQueued();
@@ -101,9 +102,10 @@ private:
     bool m_flushPending = false;
     bimzel::AnswerLog m_log;
     QElapsedTimer m_clock;
-    // Where the window manager keeps no window above the others; looked for with the first picture window.
+    // Where the window manager keeps no window above the others; looked for with the first picture window, and
+    // again whenever the window manager changes.
     std::unique_ptr<Restacker> m_restacker;
-    bool m_restackerLooked = false;
+    bool m_managerWatched = false;
 };
 
 } // namespace x11

@@ -281,14 +281,22 @@ void PictureWindow::map(bool takeFocus, bool activate)
         xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, m_id, s.atoms[UserTime], XCB_ATOM_CARDINAL, 32, 1, &never);
     }
     m_activateOnMap = activate;
+    m_shown = true;
     xcb_map_window(s.c, m_id);
     // Windows shown together leave together, in one write.
     AnswerHub::instance().flushSoon();
 }
 
+void PictureWindow::showAgain()
+{
+    if (m_shown && !m_mapped)
+        xcb_map_window(shared().c, m_id);
+}
+
 void PictureWindow::mapped()
 {
     Shared &s = shared();
+    m_mapped = true;
     // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
     // so the input shape set before mapping is set again once it has taken the window on.
     setInputShape(s.c, m_id, m_opaqueRuns);

@@ -1,6 +1,7 @@
 """What the desktop may do to a running program: a failing handler, a window manager replaced, the X server gone."""
 
 import os
+import signal
 import socket
 import struct
 import subprocess
@@ -66,6 +67,23 @@ class DesktopChanges(DesktopTestCase):
         self.assertEqual(proc.returncode, 1)  # not a signal: no abort, no core
         err = proc.stderr.read()
         self.assertIn("X11 connection broke", err)
+
+
+class ManagerKilledDuringABurst(DesktopTestCase):
+    def test_every_window_comes_up_and_is_taken_on_by_the_next_manager(self):
+        # The maps it held die with it: every window must still come up, and be taken on by the next manager.
+        d = self.desktop
+        proc = d.run_program("/count", "200")
+        self.addCleanup(self.end, proc)
+        # Stopped once it is taking the burst on, it holds the maps of the rest when it dies.
+        wait_until(lambda: d.windows(proc), 10, interval=0.01, message="the first windows")
+        os.kill(d.wm_proc.pid, signal.SIGSTOP)
+        time.sleep(1)  # for the rest of the burst to reach it
+        d.wm_proc.kill()
+        d.wm_proc.wait()
+        d.wait_windows(proc, 200, timeout=30)
+        d.start_wm("openbox")
+        wait_until(lambda: len(d.client_list()) >= 200, 30, message="the new manager to take on every window")
 
 
 class FullServer(DesktopTestCase):
