@@ -158,13 +158,13 @@ void TForm1::Timer1Timer()
         return;
     // Held while the window manager is far behind with its moves, so that the window goes on from where it
     // stands.
-    if (!m_mover->mayStep())
+    if (!m_mover->readyToStep())
         return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
         bimzel::injectedFault("tick");
 #endif
-    m_mover->moveTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
+    goTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
 }
 
 void TForm1::NewBimzel(QObject *)
@@ -212,7 +212,7 @@ void TForm1::followPointer(QPoint globalPos, Qt::MouseButtons held)
     const bimzel::FormLogic::Follow follow =
         m_logic.pointerMoved(DesktopGeometry::logicalPosition(globalPos), coreButtons(held));
     if (follow.moveTo)
-        m_mover->moveTo(*follow.moveTo, false);
+        goTo(*follow.moveTo, false);
     endDrag(follow.end);
 }
 
@@ -249,6 +249,19 @@ void TForm1::applyTimer()
     Metronome::setEnabled(Timer1, m_logic.timerEnabled());
 }
 
+void TForm1::goTo(bimzel::Point position, bool step)
+{
+    // The step that brings the window onto a screen of another scale gives it that screen's size and picture.
+    const double scale = DesktopGeometry::layout().scaleAt(position);
+    if (m_picture && scale != m_shapedRatio) {
+        const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), scale);
+        const bimzel::Point device = DesktopGeometry::layout().toDevice(position);
+        m_picture->setPicture(picture.windowImage, picture.opaqueRuns, m_shapedBounding, {device.x, device.y});
+        m_shapedRatio = scale;
+    }
+    m_mover->moveTo(position, step);
+}
+
 void TForm1::makeWindow()
 {
     if (!m_ownWindow)
@@ -278,7 +291,6 @@ bool TForm1::mappedOrHidden() const
     return !isVisible() || (windowHandle() && windowHandle()->isExposed());
 }
 
-// The window keeps the size in device pixels of the screen it opens on, as the toolkit's windows do here.
 void TForm1::makePictureWindow()
 {
     const bool placed = testAttribute(Qt::WA_Moved);
@@ -288,7 +300,7 @@ void TForm1::makePictureWindow()
     // Unplaced, it starts in the middle of the screen, as the toolkit's windows do, and the window manager places it.
     const QPoint toolkit = placed ? pos() : screen->geometry().center() - rect().center();
     const bimzel::Point device = DesktopGeometry::layout().toolkitToDevice({toolkit.x(), toolkit.y()});
-    const qreal ratio = screen->devicePixelRatio();
+    const qreal ratio = DesktopGeometry::layout().scaleAt(DesktopGeometry::layout().toLogical(device));
     const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
     const bool bounding = !x11::SelectionWatch::compositor().running();
     m_picture = std::make_unique<x11::PictureWindow>(
@@ -340,7 +352,7 @@ void TForm1::dressWindow()
 void TForm1::redress()
 {
     if (m_picture) {
-        // Only the compositor can have changed: the window keeps its screen's ratio.
+        // Only the compositor can have changed: the screen's ratio is taken with the window's next step.
         const bool bounding = !x11::SelectionWatch::compositor().running();
         if (bounding != m_shapedBounding)
             m_picture->setShape(SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns, bounding);

@@ -66,6 +66,7 @@ private:
     void endDrag(bimzel::FormLogic::DragEnd end);
     void keepOffTaskbar();
     void applyTimer();
+    void goTo(bimzel::Point position, bool step);
     void makePictureWindow();
     x11::PictureWindow::Input pictureInput();
     void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);

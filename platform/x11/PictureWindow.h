@@ -48,6 +48,8 @@ public:
 
     std::uint32_t id() const { return m_id; }
     void setShape(const std::vector<QRect> &opaqueRuns, bool bounding);
+    // The picture, and the window's size with it, for a screen of another scale; `at`: where it now stands.
+    void setPicture(const QImage &picture, const std::vector<QRect> &opaqueRuns, bool bounding, QPoint at);
     void setIcon(const QIcon &icon);
     // Without the focus, the window manager is asked to leave it where it is. `activate` asks for the window to
     // be made active once it is mapped, as a window the user just opened is.
