@@ -91,7 +91,7 @@ TForm1::TForm1()
     // Should anything show the toolkit's window after all, it stays off the screen.
     if (m_ownWindow)
         setAttribute(Qt::WA_DontShowOnScreen);
-    setWindowTitle(QStringLiteral("Bimzel Simulator"));
+    setWindowTitle(QString::fromUtf8(bimzel::WindowTitle));
     setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
     Image1->setGeometry(rect());
     Image1->setPaintsPicture(!m_ownWindow);

@@ -2,6 +2,7 @@
 
 #include "AnswerHub.h"
 #include "Shapes.h"
+#include "Tunables.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -156,7 +157,7 @@ void setProperties(Shared &s, xcb_window_t id, const PictureWindow::Look &look, 
     const auto put = [&s, id](xcb_atom_t name, xcb_atom_t type, uint8_t format, std::size_t length, const void *data) {
         xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, id, name, type, format, uint32_t(length), data);
     };
-    static const QByteArray title = QByteArrayLiteral("Bimzel Simulator");
+    static const QByteArray title(bimzel::WindowTitle);
     static const QByteArray wmClass = windowClass();
     static const QByteArray machine = hostName();
     put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.constData());
