@@ -235,6 +235,32 @@ class XDesktop:
         return self.x(["xdotool", *map(str, args)], check=True)
 
 
+class WaylandSession:
+    """A Wayland compositor with no X server beside it (weston, headless, no Xwayland), as a sandbox or a session
+    without Xwayland has."""
+
+    SOCKET = "bimzel-test"
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="bimzel-wayland-")
+
+    def start(self):
+        self.proc = subprocess.Popen(
+            ["weston", "--no-config", "--backend=headless-backend.so", f"--socket={self.SOCKET}"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, self.SOCKET)), 10, message="the compositor")
+        return self
+
+    def env(self):
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.SOCKET}
+
+    def close(self):
+        if hasattr(self, "proc"):
+            self.proc.terminate()
+            self.proc.wait(5)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
 class Screenshot:
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data
