@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +63,18 @@ void destroyAllWindows()
     Form1 = nullptr;
 }
 
+// With no session bus named, the first connection to one (the toolkit's accessibility bridge asks for it at start)
+// would have the bus library start a bus daemon for the X display, which outlives the program. A bus the session
+// keeps at its usual place is still found; none is started.
+void startNoSessionBus()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,6 +86,7 @@ int main(int argc, char **argv)
     // With many windows the program mostly waits and wakes; the toolkit's own event loop does that for less than
     // the GLib one it would pick, and nothing here needs GLib's. A choice made in the environment stands.
     setenv("QT_NO_GLIB", "1", 0);
+    startNoSessionBus();
     Application application(argc, argv);
     application.setApplicationName(QStringLiteral("bimzel"));
     // Only the first window ends the program, whatever else is still open.

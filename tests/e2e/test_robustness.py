@@ -68,6 +68,19 @@ class DesktopChanges(DesktopTestCase):
         self.assertIn("X11 connection broke", err)
 
 
+class NoSessionBus(DesktopTestCase):
+    def test_no_bus_daemon_outlives_the_program(self):
+        # A desktop started without a session bus (startx, a bare X server): the bus library would start one for
+        # the display on the program's first call, and leave it running.
+        d = self.desktop
+        proc, (window,) = self.start(env={"DBUS_SESSION_BUS_ADDRESS": None})
+        d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+        self.assertEqual(proc.wait(10), 0)
+        left = [name for name in d.processes() if name.startswith("dbus")]
+        self.assertEqual(left, [], "started for the program and left running")
+        self.assertEqual(proc.stderr.read(), "")
+
+
 class FullServer(DesktopTestCase):
     SERVER_ARGS = ("-maxclients", "64")
 

@@ -70,11 +70,12 @@ class XDesktop:
         return self
 
     def env(self, **extra):
+        """The desktop's environment with extra settings; a setting of None leaves the variable out."""
         env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.tmp)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("QT_QPA_PLATFORM", None)
         env.update(extra)
-        return env
+        return {name: value for name, value in env.items() if value is not None}
 
     def spawn(self, argv, **kw):
         proc = subprocess.Popen(argv, env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -152,6 +153,20 @@ class XDesktop:
     def position(self, window):
         g = self.geometry(window)
         return (g[0], g[1]) if g else None
+
+    def processes(self):
+        """The names of this user's processes that run on this desktop ($DISPLAY), whoever started them."""
+        names = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if f"DISPLAY={self.display}".encode() not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:  # gone meanwhile, or another user's
+                continue
+        return names
 
     def prop(self, window, name):
         return self.x(["xprop", "-id", str(window), name])
