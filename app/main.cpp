@@ -1,3 +1,4 @@
+#include "AnswerHub.h"
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Exception.h"
@@ -91,6 +92,14 @@ int main(int argc, char **argv)
     application.setApplicationName(QStringLiteral("bimzel"));
     // Only the first window ends the program, whatever else is still open.
     application.setQuitOnLastWindowClosed(false);
+    // A window another client destroys goes as if closed; the connection holding the windows ended under the
+    // program leaves it nothing to show, which is an error.
+    x11::AnswerHub::onLoss(TForm1::windowDestroyed, [](int error) {
+        std::fprintf(stderr,
+                     "bimzel: the X server closed the program's connection (error %d), and its windows with it\n",
+                     error);
+        QCoreApplication::exit(1);
+    });
 
     int exitCode = 0;
     try {

@@ -13,6 +13,7 @@
 #include "WindowMover.h"
 #include "X11Desktop.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -133,6 +134,22 @@ int TForm1::Top() const
 int TForm1::openCount()
 {
     return openWindows;
+}
+
+void TForm1::windowDestroyed(std::uint32_t id)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TForm1 *>(widget); form && form->windowId() == id) {
+            form->closed();
+            return;
+        }
+    }
+}
+
+// Never makes the toolkit's window: one the toolkit has not made yet cannot have been destroyed.
+std::uint32_t TForm1::windowId() const
+{
+    return m_picture ? m_picture->id() : std::uint32_t(internalWinId());
 }
 
 void TForm1::FormCreate(QObject *)
@@ -393,6 +410,11 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    closed();
+}
+
+void TForm1::closed()
+{
     if (this == Form1) {
         QCoreApplication::quit();
         return;
