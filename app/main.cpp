@@ -47,7 +47,7 @@ int failStartup(const char *className, const std::string &message, const void *r
     std::fprintf(stderr, "%s\n", bimzel::oneLine(text).c_str());
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    Application::boxText(QString::fromLocal8Bit(text)), QMessageBox::Ok);
+                    Application::boxText(QString::fromUtf8(bimzel::visibleText(text))), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     // The windows opened before the failure stay on top; the box that says why must not end up under them.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -92,6 +92,8 @@ int main(int argc, char **argv)
     application.setApplicationName(QStringLiteral("bimzel"));
     // Only the first window ends the program, whatever else is still open.
     application.setQuitOnLastWindowClosed(false);
+    // Without the toolkit's own options, which it has taken out.
+    TForm1::setCommandLine(argc, argv);
     // A window another client destroys goes as if closed; the connection holding the windows ended under the
     // program leaves it nothing to show, which is an error.
     x11::AnswerHub::onLoss(TForm1::windowDestroyed, [](int error) {

@@ -32,13 +32,7 @@ int openWindows = 0;
 // True while the first window's creation handler opens the windows asked for on the command line.
 bool openingCommandLineWindows = false;
 
-std::vector<std::string> commandLineArguments()
-{
-    std::vector<std::string> arguments;
-    for (const QString &argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toLocal8Bit().toStdString());
-    return arguments;
-}
+std::vector<std::string> givenArguments;
 
 bimzel::MouseButton coreButton(Qt::MouseButton button)
 {
@@ -136,6 +130,11 @@ int TForm1::openCount()
     return openWindows;
 }
 
+void TForm1::setCommandLine(int argc, char **argv)
+{
+    givenArguments.assign(argv, argv + argc);
+}
+
 void TForm1::windowDestroyed(std::uint32_t id)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -155,7 +154,7 @@ std::uint32_t TForm1::windowId() const
 void TForm1::FormCreate(QObject *)
 {
     m_logic.formCreate();
-    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
+    bimzel::scanCommandLine(givenArguments, FirstForm, [](int extraWindows) {
         // The whole batch at once, so that a number far too large is refused before any window opens.
         bimzel::ensureRoomForWindows(openCount(), extraWindows);
         const QScopedValueRollback opening(openingCommandLineWindows, true);

@@ -23,6 +23,8 @@ public:
     ~TForm1() override;
 
     static int openCount();
+    // The arguments the windows read, as given: the toolkit's own list has every byte that is not UTF-8 replaced.
+    static void setCommandLine(int argc, char **argv);
     // Another client destroyed this X window: if it is one of the windows', that window is gone as if closed.
     static void windowDestroyed(std::uint32_t id);
 
