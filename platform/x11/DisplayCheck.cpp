@@ -29,22 +29,24 @@ const char *optionValue(int argc, char **argv, const char *name)
 // writes to stderr as it stands; it is kept for the program's own line instead.
 bool canConnect(const char *display, std::string &refusal)
 {
-    std::array<int, 2> pipe{};
-    const int savedStderr = ::pipe2(pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0 ? ::dup(STDERR_FILENO) : -1;
-    if (savedStderr >= 0)
+    std::array<int, 2> pipe{-1, -1};
+    int savedStderr = -1;
+    if (::pipe2(pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0 && (savedStderr = ::dup(STDERR_FILENO)) >= 0)
         ::dup2(pipe[1], STDERR_FILENO);
     xcb_connection_t *connection = xcb_connect(display, nullptr);
     const bool ok = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    if (savedStderr < 0)
-        return ok;
-    ::dup2(savedStderr, STDERR_FILENO);
-    ::close(savedStderr);
-    ::close(pipe[1]);
-    std::array<char, 512> reason{};
-    const ssize_t length = ::read(pipe[0], reason.data(), reason.size());
-    ::close(pipe[0]);
-    refusal.assign(reason.data(), std::size_t(std::max<ssize_t>(length, 0)));
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+    }
+    if (pipe[0] >= 0) {
+        ::close(pipe[1]);
+        std::array<char, 512> reason{};
+        const ssize_t length = ::read(pipe[0], reason.data(), reason.size());
+        ::close(pipe[0]);
+        refusal.assign(reason.data(), std::size_t(std::max<ssize_t>(length, 0)));
+    }
     return ok;
 }
 
