@@ -170,8 +170,10 @@ class WindowLifetime(DesktopTestCase):
         }
         for name, (extra, says) in cases.items():
             with self.subTest(name):
-                env = {"PATH": os.environ["PATH"], "XAUTHORITY": os.path.join(self.desktop.tmp, "none"),
-                       "XDG_RUNTIME_DIR": self.desktop.tmp, **extra}
+                env = {name: value for name, value in os.environ.items()
+                       if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                env.update({"XAUTHORITY": os.path.join(self.desktop.tmp, "none"), "XDG_RUNTIME_DIR": self.desktop.tmp,
+                            **extra})
                 result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
                 self.assertEqual(result.returncode, 1, result.stderr)  # not 134: no abort, no core
                 lines = result.stderr.strip().splitlines()
