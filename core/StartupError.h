@@ -13,4 +13,8 @@ std::string startupErrorText(const std::string &className, const std::string &mo
 // The same text folded onto one line, for stderr.
 std::string oneLine(const std::string &text);
 
+// The text as a box shows it: UTF-8 as it stands, and each byte that is not part of UTF-8 (an argument given in
+// another encoding) as \xFF, where it would otherwise show as a replacement character.
+std::string visibleText(const std::string &text);
+
 } // namespace bimzel

@@ -13,6 +13,7 @@
 #include "WindowMover.h"
 #include "X11Desktop.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,13 +32,7 @@ int openWindows = 0;
 // True while the first window's creation handler opens the windows asked for on the command line.
 bool openingCommandLineWindows = false;
 
-std::vector<std::string> commandLineArguments()
-{
-    std::vector<std::string> arguments;
-    for (const QString &argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toLocal8Bit().toStdString());
-    return arguments;
-}
+std::vector<std::string> givenArguments;
 
 bimzel::MouseButton coreButton(Qt::MouseButton button)
 {
@@ -135,10 +130,31 @@ int TForm1::openCount()
     return openWindows;
 }
 
+void TForm1::setCommandLine(int argc, char **argv)
+{
+    givenArguments.assign(argv, argv + argc);
+}
+
+void TForm1::windowDestroyed(std::uint32_t id)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TForm1 *>(widget); form && form->windowId() == id) {
+            form->closed();
+            return;
+        }
+    }
+}
+
+// Never makes the toolkit's window: one the toolkit has not made yet cannot have been destroyed.
+std::uint32_t TForm1::windowId() const
+{
+    return m_picture ? m_picture->id() : std::uint32_t(internalWinId());
+}
+
 void TForm1::FormCreate(QObject *)
 {
     m_logic.formCreate();
-    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
+    bimzel::scanCommandLine(givenArguments, FirstForm, [](int extraWindows) {
         // The whole batch at once, so that a number far too large is refused before any window opens.
         bimzel::ensureRoomForWindows(openCount(), extraWindows);
         const QScopedValueRollback opening(openingCommandLineWindows, true);
@@ -404,6 +420,11 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    closed();
+}
+
+void TForm1::closed()
+{
     if (this == Form1) {
         QCoreApplication::quit();
         return;
