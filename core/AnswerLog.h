@@ -48,7 +48,7 @@ private:
     std::uint64_t m_answeredUpTo = 0;
     std::int64_t m_quietSinceMs = 0; // the last answer, or the last move sent again because nobody answered
     std::int64_t m_patienceMs = FirstPatienceMs;
-    Pace m_pace{16}; // how long the manager takes a move
+    Pace m_pace{MovePaceSmoothing}; // how long the manager takes a move
 };
 
 } // namespace bimzel

@@ -59,8 +59,8 @@ private:
 
     std::deque<Window> m_waiting;
     std::vector<Window> m_untaken;
-    std::int64_t m_progressMs = 0; // the last window taken, or the first shown since all were
-    Pace m_pace{8};                // how long the manager takes a window: it slows down with every window it has
+    std::int64_t m_progressMs = 0;  // the last window taken, or the first shown since all were
+    Pace m_pace{ShowPaceSmoothing}; // how long the manager takes a window: it slows down with every window it has
 };
 
 } // namespace bimzel

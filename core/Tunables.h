@@ -41,6 +41,15 @@ inline constexpr std::int64_t OvertakenAfterMs = 250;
 // Earlier requests of one window remembered, so that their late answers are not taken for moves by others.
 inline constexpr std::size_t MaxSupersededMoves = 16;
 
+// How many of the window manager's latest answers its pace is learnt from (each counts for one in so many): moves
+// come in bursts of hundreds and average out over more; maps come fewer, and its pace at them changes as it
+// takes on more windows.
+inline constexpr int MovePaceSmoothing = 16;
+inline constexpr int ShowPaceSmoothing = 8;
+// Answers are read once a round of ticks, before its first move: a read asked for within this while of the last
+// belongs to the same round, whose windows' timers all fall due together.
+inline constexpr std::int64_t AnswerReadMs = TickMilliseconds / 2;
+
 // Windows shown and not yet mapped by the window manager: at most as many as it maps in this while, since a click
 // queued behind them waits as long, and never more than a batch. A batch is enough that a burst of hundreds
 // reaches it before the moves of the windows it has already mapped (which it takes in turn with the maps); a

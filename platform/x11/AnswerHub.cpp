@@ -160,7 +160,7 @@ void AnswerHub::flushSoon()
 
 void AnswerHub::readDue()
 {
-    if (!m_ownConnection || m_broken || now() - m_lastRead < bimzel::TickMilliseconds / 2)
+    if (!m_ownConnection || m_broken || now() - m_lastRead < bimzel::AnswerReadMs)
         return;
     if (m_notifier->isEnabled()) {
         m_notifier->setEnabled(false);
