@@ -22,4 +22,14 @@ void scanCommandLine(const std::vector<std::string> &arguments, bool &firstForm,
     }
 }
 
+void openCommandLineWindows(const std::vector<std::string> &arguments, bool &firstForm,
+                            const std::function<int()> &openCount, const std::function<void(Opening)> &open)
+{
+    scanCommandLine(arguments, firstForm, [&](int extraWindows) {
+        ensureRoomForWindows(openCount(), extraWindows);
+        for (int i = 0; i < extraWindows; ++i)
+            open(Opening{true});
+    });
+}
+
 } // namespace bimzel

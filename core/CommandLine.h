@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowLimit.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,5 +14,11 @@ namespace bimzel {
 // EConvertError and ends the scan.
 void scanCommandLine(const std::vector<std::string> &arguments, bool &firstForm,
                      const std::function<void(int extraWindows)> &spawnExtra);
+
+// The first window's creation handler: opens the windows the command line asks for, each "/count N" its N - 1
+// as one batch, room made for the whole batch before any of it opens. `openCount` tells how many are open now;
+// `open` opens one.
+void openCommandLineWindows(const std::vector<std::string> &arguments, bool &firstForm,
+                            const std::function<int()> &openCount, const std::function<void(Opening)> &open);
 
 } // namespace bimzel

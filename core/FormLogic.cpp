@@ -6,15 +6,21 @@ namespace bimzel {
 
 void FormLogic::formCreate()
 {
-    dirX = 1;
-    dirY = 1;
+    m_dirX = 1;
+    m_dirY = 1;
+}
+
+void FormLogic::headFor(const Spawn &spawn)
+{
+    m_dirX = spawn.dirX;
+    m_dirY = spawn.dirY;
 }
 
 Point FormLogic::tick(Point position, int width, int height, const DesktopRect &desktop)
 {
-    const Motion next = nextMotion({position.x, position.y, dirX, dirY}, width, height, desktop);
-    dirX = next.dirX;
-    dirY = next.dirY;
+    const Motion next = nextMotion({position.x, position.y, m_dirX, m_dirY}, width, height, desktop);
+    m_dirX = next.dirX;
+    m_dirY = next.dirY;
     return {next.Left, next.Top};
 }
 
@@ -22,8 +28,8 @@ void FormLogic::mouseDown(MouseButton button, Point pointer, Point window)
 {
     m_timerEnabled = false;
     if (button == MouseButton::Right) {
-        dirX = -dirX;
-        dirY = -dirY;
+        m_dirX = -m_dirX;
+        m_dirY = -m_dirY;
     }
     if (!m_drag)
         m_drag = Drag{button, {pointer.x - window.x, pointer.y - window.y}};
@@ -41,17 +47,22 @@ FormLogic::DragEnd FormLogic::released(MouseButton button)
 {
     if (!m_drag || m_drag->button != button)
         return {};
-    const bool spawn = m_drag->spawnOnRelease;
-    m_drag.reset();
-    return {true, spawn};
+    return end(m_drag->spawnOnRelease);
 }
 
 FormLogic::DragEnd FormLogic::pointerLost()
 {
     if (!m_drag)
         return {};
+    return end(false);
+}
+
+// The release handler: the timer runs again.
+FormLogic::DragEnd FormLogic::end(bool spawn)
+{
     m_drag.reset();
-    return {true, false};
+    m_timerEnabled = true;
+    return {true, spawn};
 }
 
 FormLogic::Follow FormLogic::pointerMoved(Point pointer, MouseButtons held)

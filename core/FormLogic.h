@@ -17,19 +17,23 @@ constexpr MouseButtons buttonBit(MouseButton button)
     return 1u << static_cast<unsigned>(button);
 }
 
+struct Spawn;
+
 // What one picture window's handlers decide, over plain values in logical units. A window layer feeds it the
 // events and carries out the outcome: it moves the window, switches its timer to timerEnabled() and opens a
 // window when told to.
 class FormLogic {
 public:
-    int dirX = 1;
-    int dirY = 1;
-
+    // The heading, one step a tick on each axis.
+    int dirX() const { return m_dirX; }
+    int dirY() const { return m_dirY; }
     bool timerEnabled() const { return m_timerEnabled; }
     bool dragging() const { return m_drag.has_value(); }
 
     // The creation handler: every window starts heading right and down.
     void formCreate();
+    // A window opened by another sets off the way its spawn was drawn.
+    void headFor(const Spawn &spawn);
 
     // One tick from where the window stands: the step, and a turn on every axis where it ran past an edge.
     Point tick(Point position, int width, int height, const DesktopRect &desktop);
@@ -41,14 +45,11 @@ public:
     // The second press of a double-click, which counts twice, once as such and once as a plain press: a right
     // double-click reverses three times in all. A left one opens a window once released.
     void doubleClick(MouseButton button, Point pointer, Point window);
-    // The release handler: the timer runs again. A running timer is left alone.
-    void mouseUp() { m_timerEnabled = true; }
-
     struct DragEnd {
-        bool ended = false; // the release handler is to run
+        bool ended = false; // the release handler is to run: the timer is on again
         bool spawn = false; // and then a window is to open
     };
-    // A button came up: ends the drag that button started.
+    // A button came up: ends the drag that button started, and the timer runs again.
     DragEnd released(MouseButton button);
     // The window lost the pointer without seeing the release (the grab was broken, or the window was hidden):
     // the drag ends as if released, but a double-click that never came to its release opens nothing.
@@ -68,6 +69,10 @@ private:
         Point grabOffset;
         bool spawnOnRelease = false;
     };
+    DragEnd end(bool spawn);
+
+    int m_dirX = 1;
+    int m_dirY = 1;
     std::optional<Drag> m_drag;
     bool m_timerEnabled = true;
 };

@@ -15,4 +15,10 @@ BIMZEL_NOINLINE void ensureRoomForWindows(int open, long long more)
     }
 }
 
+void Opening::ensureRoom(int open) const
+{
+    if (!fromCommandLine)
+        ensureRoomForWindows(open, 1);
+}
+
 } // namespace bimzel

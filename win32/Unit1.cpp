@@ -135,8 +135,8 @@ void TForm1::createWindow()
 {
     const DWORD exStyle = WS_EX_LAYERED | WS_EX_TOPMOST | (m_first ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
     // Sized for 96 DPI here, then for the DPI it turns out to have.
-    if (!CreateWindowExW(exStyle, className, wide(bimzel::WindowTitle).c_str(), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr,
-                         nullptr, m_instance, this))
+    if (!CreateWindowExW(exStyle, className, wide(bimzel::WindowTitle).c_str(), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                         Width, Height, nullptr, nullptr, m_instance, this))
         Win32Error::throwLast(L"Creating a window");
     openForms.insert(this);
 }
@@ -251,12 +251,8 @@ bool TForm1::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
 void TForm1::FormCreate()
 {
     m_logic.formCreate();
-    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
-        bimzel::ensureRoomForWindows(openCount(), extraWindows);
-        // Shown activated like any other, before the first window, which is shown last and so ends up active.
-        for (int i = 0; i < extraWindows; ++i)
-            Form1->NewBimzel();
-    });
+    bimzel::openCommandLineWindows(commandLineArguments(), FirstForm, openCount,
+                                   [](bimzel::Opening opening) { Form1->NewBimzel(opening); });
 }
 
 void TForm1::formClose()
@@ -292,16 +288,17 @@ void TForm1::Timer1Timer()
     moveTo(m_logic.tick(m_position, Width, Height, screens::layout().rect()));
 }
 
-void TForm1::NewBimzel()
+void TForm1::NewBimzel(bimzel::Opening opening)
 {
-    bimzel::ensureRoomForWindows(openCount(), 1);
+    opening.ensureRoom(openCount());
     TForm1 *form = make(m_instance, m_picture, false);
     const bimzel::Spawn spawn =
         bimzel::spawnPlace([] { return screens::layout().rect(); }, Width, Height, bimzel::processRandomSource());
-    form->m_logic.dirX = spawn.dirX;
-    form->m_logic.dirY = spawn.dirY;
+    form->m_logic.headFor(spawn);
     // Placed before it is shown, so it is first seen where it belongs.
     form->moveTo(spawn.position);
+    // Every window shown activated: Wine, where this program is tested, leaves a window shown without activation
+    // to no window manager, which would then neither list it nor keep it above.
     form->show();
 }
 
@@ -319,7 +316,6 @@ void TForm1::image1DoubleClick(bimzel::MouseButton button)
 
 void TForm1::Image1MouseUp()
 {
-    m_logic.mouseUp();
     switchTimer(m_logic.timerEnabled());
 }
 

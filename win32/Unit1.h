@@ -5,6 +5,7 @@
 #include "FormLogic.h"
 #include "Picture.h"
 #include "Tunables.h"
+#include "WindowLimit.h"
 
 #include <windows.h>
 
@@ -26,7 +27,7 @@ public:
 
     // Shown activated: a window shown without activation is one the window manager never takes on under Wine.
     void show();
-    void NewBimzel();
+    void NewBimzel(bimzel::Opening opening = {});
 
     static constexpr int Width = bimzel::WindowWidth;
     static constexpr int Height = bimzel::WindowHeight;

@@ -3,7 +3,6 @@
 #include "PictureWindow.h"
 #include "ShowFlow.h"
 #include "Tunables.h"
-#include "Unit1.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -19,9 +18,9 @@ public:
         return *pacer;
     }
 
-    void show(TForm1 *window, bool activate)
+    void show(ShowPacer::Window *window, QObject *lifetime, bool activate)
     {
-        m_flow.add({window, activate});
+        m_flow.add({window, lifetime, activate});
         // A burst is shown on the next turn of the event loop, once all of it has come; a full batch at once, or
         // the first of thousands of windows would wait for all of them to come.
         if (m_flow.batchWaiting()) {
@@ -40,7 +39,8 @@ public:
 
 private:
     struct Entry {
-        QPointer<TForm1> window;
+        ShowPacer::Window *window;
+        QPointer<QObject> alive;
         bool activate;
     };
 
@@ -52,11 +52,7 @@ private:
     }
 
     // Mapped by the window manager, or closed meanwhile: either way no longer waited for.
-    static bool taken(const Entry &entry)
-    {
-        const TForm1 *window = entry.window;
-        return !window || window->mappedOrHidden();
-    }
+    static bool taken(const Entry &entry) { return !entry.alive || entry.window->mappedOrHidden(); }
 
     void advance()
     {
@@ -65,11 +61,11 @@ private:
         // times for each, and once the window manager is taking windows on, each wait lasts while it holds the
         // server for one.
         for (const Entry &entry : due) {
-            if (entry.window)
+            if (entry.alive)
                 entry.window->makeWindow();
         }
         for (const Entry &entry : due) {
-            if (entry.window)
+            if (entry.alive)
                 entry.window->showWindow(entry.activate);
         }
         // Now, not once the event loop comes round: the window manager can start on them meanwhile.
@@ -89,9 +85,9 @@ private:
 
 } // namespace
 
-void ShowPacer::show(TForm1 *window, bool activate)
+void ShowPacer::show(Window *window, QObject *lifetime, bool activate)
 {
-    Pacer::instance().show(window, activate);
+    Pacer::instance().show(window, lifetime, activate);
 }
 
 void ShowPacer::showNow()

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -29,8 +28,6 @@ bool FirstForm = true;
 namespace {
 
 int openWindows = 0;
-// True while the first window's creation handler opens the windows asked for on the command line.
-bool openingCommandLineWindows = false;
 
 std::vector<std::string> givenArguments;
 
@@ -154,13 +151,8 @@ std::uint32_t TForm1::windowId() const
 void TForm1::FormCreate(QObject *)
 {
     m_logic.formCreate();
-    bimzel::scanCommandLine(givenArguments, FirstForm, [](int extraWindows) {
-        // The whole batch at once, so that a number far too large is refused before any window opens.
-        bimzel::ensureRoomForWindows(openCount(), extraWindows);
-        const QScopedValueRollback opening(openingCommandLineWindows, true);
-        for (int i = 0; i < extraWindows; ++i)
-            Form1->NewBimzel(Form1->Image1);
-    });
+    bimzel::openCommandLineWindows(givenArguments, FirstForm, openCount,
+                                   [](bimzel::Opening opening) { Form1->NewBimzel(Form1->Image1, opening); });
 }
 
 void TForm1::Timer1Timer()
@@ -183,25 +175,19 @@ void TForm1::Timer1Timer()
     goTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
 }
 
-void TForm1::NewBimzel(QObject *)
+void TForm1::NewBimzel(QObject *, bimzel::Opening opening)
 {
-    // The command line has made room for its whole batch already.
-    if (!openingCommandLineWindows)
-        bimzel::ensureRoomForWindows(openCount(), 1);
+    opening.ensureRoom(openCount());
     TForm1 *form = make();
     const bimzel::Spawn spawn =
         bimzel::spawnPlace(DesktopGeometry::desktopRect, Width(), Height(), bimzel::processRandomSource());
-    form->m_logic.dirX = spawn.dirX;
-    form->m_logic.dirY = spawn.dirY;
+    form->m_logic.headFor(spawn);
     // Placed before it is mapped, so it is first seen where it belongs rather than where the window manager
     // would have put it.
     form->move(DesktopGeometry::toolkitPosition(spawn.position));
     form->keepOffTaskbar();
-    // At start the first window is shown last and takes the focus. The windows asked for on the command line
-    // would each take it only to hand it on at once, and the window manager works through every hand-over, for
-    // minutes at thousands of windows, before it passes on the user's next click.
-    form->setAttribute(Qt::WA_ShowWithoutActivating, openingCommandLineWindows);
-    ShowPacer::show(form, !openingCommandLineWindows);
+    form->setAttribute(Qt::WA_ShowWithoutActivating, !opening.activate());
+    ShowPacer::show(form, form, opening.activate());
 }
 
 void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos)
@@ -213,7 +199,6 @@ void TForm1::Image1MouseDown(QObject *, Qt::MouseButton Button, QPoint globalPos
 
 void TForm1::Image1MouseUp(QObject *, Qt::MouseButton)
 {
-    m_logic.mouseUp();
     applyTimer();
 }
 

@@ -3,6 +3,8 @@
 #include "DoubleClick.h"
 #include "FormLogic.h"
 #include "PictureWindow.h"
+#include "ShowPacer.h"
+#include "WindowLimit.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -14,7 +16,7 @@ class WindowMover;
 
 // The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer. What
 // its handlers decide is the core's (FormLogic); this carries it out on the toolkit's window.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public ShowPacer::Window {
     Q_OBJECT
 public:
     // Makes a window and runs its creation handler; `reference` is set before that handler runs and cleared again
@@ -40,17 +42,16 @@ public:
 
     void FormCreate(QObject *Sender);
     void Timer1Timer();
-    void NewBimzel(QObject *Sender);
+    void NewBimzel(QObject *Sender, bimzel::Opening opening = {});
     void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
     void Image1MouseUp(QObject *Sender, Qt::MouseButton Button);
 
     QPaintEngine *paintEngine() const override;
 
     // Showing, in two steps so that windows shown together are all made before any is mapped.
-    void makeWindow();
-    void showWindow(bool activate);
-    // True once the window manager has mapped the window, or when it is no longer to be shown.
-    bool mappedOrHidden() const;
+    void makeWindow() override;
+    void showWindow(bool activate) override;
+    bool mappedOrHidden() const override;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,11 +1,9 @@
 #include "AnswerHub.h"
 
-#include "PictureWindow.h"
 #include "Restacker.h"
 #include "SelectionWatch.h"
 #include "Tunables.h"
 #include "X11Connection.h"
-#include "X11Mover.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -60,7 +58,7 @@ AnswerHub::AnswerHub() : m_connection(openSecondConnection()), m_ownConnection(m
     QObject::connect(&m_laterTimer, &QTimer::timeout, [this] { sendWaiting(); });
 }
 
-void AnswerHub::add(std::uint32_t id, X11Mover *mover)
+void AnswerHub::add(std::uint32_t id, MoveAnswers *mover)
 {
     m_movers.insert(id, mover);
     if (!m_ownConnection)
@@ -88,12 +86,12 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
     xcb_flush(toolkit);
 }
 
-void AnswerHub::addWindow(std::uint32_t id, PictureWindow *window)
+void AnswerHub::addWindow(std::uint32_t id, WindowEvents *window)
 {
     m_windows.insert(id, window);
     if (!m_managerWatched && m_ownConnection) {
         m_managerWatched = true;
-        m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
+        m_restacker = Restacker::ifNeeded(m_connection, {});
         QObject::connect(&SelectionWatch::windowManager(), &SelectionWatch::changed, [this] { managerChanged(); });
     }
     if (m_restacker)
@@ -106,7 +104,7 @@ void AnswerHub::managerChanged()
 {
     m_restacker.reset();
     m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
-    for (PictureWindow *window : std::as_const(m_windows))
+    for (WindowEvents *window : std::as_const(m_windows))
         window->showAgain();
     flushSoon();
 }
@@ -118,13 +116,13 @@ void AnswerHub::removeWindow(std::uint32_t id)
         m_restacker->remove(id);
 }
 
-void AnswerHub::remove(std::uint32_t id, X11Mover *mover)
+void AnswerHub::remove(std::uint32_t id, MoveAnswers *mover)
 {
     m_movers.remove(id);
     m_turns.forget(mover);
 }
 
-bool AnswerHub::mayStartMove(X11Mover *mover)
+bool AnswerHub::mayStartMove(MoveAnswers *mover)
 {
     m_turns.setCap(m_log.movesCap());
     if (m_turns.mayStart(mover, m_inFlight))
@@ -134,7 +132,7 @@ bool AnswerHub::mayStartMove(X11Mover *mover)
     return false;
 }
 
-void AnswerHub::sendLater(X11Mover *mover)
+void AnswerHub::sendLater(MoveAnswers *mover)
 {
     m_turns.wait(mover);
     if (!m_laterTimer.isActive())
@@ -207,7 +205,7 @@ void AnswerHub::destroyed(std::uint32_t id)
 void AnswerHub::sendWaiting()
 {
     m_turns.setCap(m_log.movesCap());
-    for (X11Mover *mover : m_turns.due(m_inFlight))
+    for (MoveAnswers *mover : m_turns.due(m_inFlight))
         mover->sendNewest();
     if (m_turns.anyWaiting())
         m_laterTimer.start();
@@ -241,7 +239,7 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         return queueInput(event, reinterpret_cast<const xcb_client_message_event_t *>(event)->window);
     case XCB_CONFIGURE_NOTIFY: {
         auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
-        X11Mover *mover = m_movers.value(configure->window);
+        MoveAnswers *mover = m_movers.value(configure->window);
         if (!mover)
             return false;
         mover->configured({configure->x, configure->y}, event->response_type & 0x80);
@@ -250,7 +248,7 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
     }
     case XCB_REPARENT_NOTIFY: {
         auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-        if (X11Mover *mover = m_movers.value(reparent->window))
+        if (MoveAnswers *mover = m_movers.value(reparent->window))
             mover->reparented(reparent->parent == rootWindow());
         if (m_restacker)
             m_restacker->reparented(reparent->window, reparent->parent);
@@ -258,9 +256,9 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
     }
     case XCB_MAP_NOTIFY: {
         auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-        if (X11Mover *mover = m_movers.value(map->window))
+        if (MoveAnswers *mover = m_movers.value(map->window))
             mover->mapped(true);
-        if (PictureWindow *window = m_windows.value(map->window))
+        if (WindowEvents *window = m_windows.value(map->window))
             window->mapped();
         return false;
     }
@@ -269,9 +267,9 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         return false;
     case XCB_UNMAP_NOTIFY: {
         auto *unmap = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
-        if (X11Mover *mover = m_movers.value(unmap->window))
+        if (MoveAnswers *mover = m_movers.value(unmap->window))
             mover->mapped(false);
-        if (PictureWindow *window = m_windows.value(unmap->window))
+        if (WindowEvents *window = m_windows.value(unmap->window))
             window->unmapped();
         return false;
     }
@@ -316,7 +314,7 @@ void AnswerHub::deliverInput()
             qGuiApp, [this] { deliverInput(); }, Qt::QueuedConnection);
     }
     // The window may have been closed since.
-    if (PictureWindow *window = m_windows.value(input.window))
+    if (WindowEvents *window = m_windows.value(input.window))
         window->handle(input.event.data());
 }
 

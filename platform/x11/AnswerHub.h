@@ -6,6 +6,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPoint>
+#include <QSize>
 #include <QTimer>
 #include <array>
 #include <cstddef>
@@ -20,9 +22,35 @@ class QSocketNotifier;
 
 namespace x11 {
 
-class PictureWindow;
 class Restacker;
-class X11Mover;
+
+// What the hub passes on to a window's mover: the answers to its moves, and what happens to the window's place.
+class MoveAnswers {
+public:
+    virtual void configured(QPoint position, bool synthetic) = 0;
+    // True when a notice of this size means the window was resized, which the toolkit must then see.
+    virtual bool resizedTo(QSize size) const = 0;
+    virtual void reparented(bool toRoot) = 0;
+    virtual void mapped(bool isMapped) = 0;
+    virtual void sendNewest() = 0;
+
+protected:
+    ~MoveAnswers() = default;
+};
+
+// What the hub passes on to a window the program made itself: the pointer's events on it, the window manager's
+// messages, its map, and the window manager's leaving.
+class WindowEvents {
+public:
+    virtual void handle(const void *xcbEvent) = 0;
+    virtual void mapped() = 0;
+    virtual void unmapped() = 0;
+    // The window manager that was to map the window is gone.
+    virtual void showAgain() = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
 
 // The window manager's answers to every window's moves, in one place for all windows, so that an event costs
 // a hash lookup however many windows are open; for the windows the program makes itself, their input and the
@@ -36,12 +64,12 @@ public:
     // The connection the moves go out on and their answers come back on.
     xcb_connection_t *connection() const { return m_connection; }
     // Starts taking the window's answers; the window must be mapped, and the toolkit have seen it so.
-    void add(std::uint32_t id, X11Mover *mover);
+    void add(std::uint32_t id, MoveAnswers *mover);
     // The same for a window made on the hub's connection, whose notices it gets from the start.
-    void addMade(std::uint32_t id, X11Mover *mover) { m_movers.insert(id, mover); }
-    void remove(std::uint32_t id, X11Mover *mover);
+    void addMade(std::uint32_t id, MoveAnswers *mover) { m_movers.insert(id, mover); }
+    void remove(std::uint32_t id, MoveAnswers *mover);
     // A window of the program's own, whose input and messages from the window manager come here too.
-    void addWindow(std::uint32_t id, PictureWindow *window);
+    void addWindow(std::uint32_t id, WindowEvents *window);
     void removeWindow(std::uint32_t id);
     // Reads the answers that came since the last round of ticks, once a round, before the first move of the
     // round: every window's tick then finds its answer, and while the windows move the program wakes for the
@@ -50,14 +78,14 @@ public:
 
     // True when the window may send its move now; otherwise it waits its turn (see MoveTurns). Uncapped, ten
     // thousand windows would keep the window manager busy for minutes per click.
-    bool mayStartMove(X11Mover *mover);
+    bool mayStartMove(MoveAnswers *mover);
     void moveStarted() { ++m_inFlight; }
     void moveEnded() { --m_inFlight; }
     std::size_t inFlight() const { return m_inFlight; }
     // A window whose move was answered while a newer position waits. Such windows send with their next tick or
     // together a tick later: a busy X server then gets a write a tick, not one per answer, which would fill the
     // socket and stall every window's steps on the write.
-    void sendLater(X11Mover *mover);
+    void sendLater(MoveAnswers *mover);
     // One flush once the ticks that are due now have all run, so that their moves leave together and the window
     // manager can take and answer them together. It then reads what a call that waited on the connection, the
     // flush included, queued meanwhile.
@@ -96,8 +124,8 @@ private:
     std::uint32_t m_toolkitEventMask = 0;
     std::int64_t m_lastRead = 0;
     QTimer m_quietCheck;
-    QHash<std::uint32_t, X11Mover *> m_movers;
-    QHash<std::uint32_t, PictureWindow *> m_windows;
+    QHash<std::uint32_t, MoveAnswers *> m_movers;
+    QHash<std::uint32_t, WindowEvents *> m_windows;
     // Input waiting for the event loop, as the server sent it.
     struct Input {
         std::uint32_t window;
@@ -106,7 +134,7 @@ private:
     std::deque<Input> m_input;
     bool m_deliveryPending = false;
     std::size_t m_inFlight = 0;
-    bimzel::MoveTurns<X11Mover *> m_turns;
+    bimzel::MoveTurns<MoveAnswers *> m_turns;
     QTimer m_laterTimer;
     bool m_flushPending = false;
     bimzel::AnswerLog m_log;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AnswerHub.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPoint>
@@ -10,13 +12,11 @@
 
 namespace x11 {
 
-class AnswerHub;
-
 // A picture window the program makes on the X server itself: frameless, above the others, drawn by the server
 // from one picture all windows share, and taking input only where the picture is. The toolkit waits on the server
 // twice for every window it makes; this costs no wait at all, so a burst of windows reaches the window manager
 // together, as fast as it can take them on.
-class PictureWindow {
+class PictureWindow : public WindowEvents {
 public:
     // Pointer positions are device pixels on the desktop; times are the X server's, in milliseconds.
     struct Input {
@@ -55,14 +55,12 @@ public:
     // be made active once it is mapped, as a window the user just opened is.
     void map(bool takeFocus, bool activate);
     // Asks again for the map of a window shown and not mapped: the window manager that was to map it is gone.
-    void showAgain();
+    void showAgain() override;
 
 private:
-    friend class AnswerHub;
-    // What the hub passes on: the pointer's events on this window, the window manager's messages, the map.
-    void handle(const void *xcbEvent);
-    void mapped();
-    void unmapped() { m_mapped = false; }
+    void handle(const void *xcbEvent) override;
+    void mapped() override;
+    void unmapped() override { m_mapped = false; }
 
     std::uint32_t m_id = 0;
     Input m_input;

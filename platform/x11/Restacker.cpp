@@ -49,8 +49,10 @@ std::unique_ptr<Restacker> Restacker::ifNeeded(xcb_connection_t *c, const QList<
     auto restacker = std::make_unique<Restacker>(c);
     for (const std::uint32_t window : windows)
         restacker->add(window);
-    // Those already up may have been mapped over meanwhile.
-    restacker->raiseSoon();
+    // Those already up may have been mapped over meanwhile. A window not yet mapped is left alone: under i3, one
+    // restacked before its map stood still until another window was mapped.
+    if (!windows.isEmpty())
+        restacker->raiseSoon();
     return restacker;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerHub.h"
 #include "AnswerLog.h"
 #include "MoveFlight.h"
 
@@ -18,7 +19,7 @@ namespace x11 {
 // hundred for all windows together, are in flight to the X server and window manager: moves asked for meanwhile
 // only update the position the next request carries, so an overloaded desktop shows fewer updates at the same
 // speed instead of a growing queue.
-class X11Mover {
+class X11Mover : public MoveAnswers {
 public:
     // Null when the program does not run on X11. `unmapped` runs when the window is unmapped: that ends any
     // pointer grab it had.
@@ -42,13 +43,11 @@ public:
     // A tick's step, or (`step` false) a place the user dragged it to.
     void moveTo(QPoint position, bool step);
 
-    // What the answer hub passes on.
-    void configured(QPoint position, bool synthetic);
-    // True when a notice of this size means the window was resized, which the toolkit must then see.
-    bool resizedTo(QSize size) const;
-    void reparented(bool toRoot);
-    void mapped(bool isMapped);
-    void sendNewest();
+    void configured(QPoint position, bool synthetic) override;
+    bool resizedTo(QSize size) const override;
+    void reparented(bool toRoot) override;
+    void mapped(bool isMapped) override;
+    void sendNewest() override;
 
 private:
     void answered(QPoint position);

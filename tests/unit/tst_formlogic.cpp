@@ -70,14 +70,12 @@ QString feed(FormLogic &logic, const QString &event)
         const Point to = logic.tick(point(word[1]), 150, 137, {0, 0, 800, 600});
         outcome += QString(" to %1,%2").arg(to.x).arg(to.y);
     }
-    if (end.ended) {
-        logic.mouseUp();
+    if (end.ended)
         outcome += " released";
-    }
     if (end.spawn)
         outcome += " spawn";
     return QString("%1%2 %3%4")
-               .arg(sign(logic.dirX), sign(logic.dirY), logic.timerEnabled() ? "on" : "off",
+               .arg(sign(logic.dirX()), sign(logic.dirY()), logic.timerEnabled() ? "on" : "off",
                     logic.dragging() ? " dragging" : "") +
            outcome;
 }

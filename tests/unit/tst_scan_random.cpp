@@ -227,7 +227,7 @@ Outcome Model(const std::vector<Argument> &arguments)
     return outcome;
 }
 
-// The scan as the program runs it: each call checks room for its windows, then opens them.
+// The scan as the program runs it: each batch is checked for room, then its windows open one by one.
 Outcome Scan(const std::vector<Argument> &arguments, bool &firstForm)
 {
     std::vector<std::string> texts{"bimzel"};
@@ -235,12 +235,21 @@ Outcome Scan(const std::vector<Argument> &arguments, bool &firstForm)
         texts.push_back(argument.text);
     Outcome outcome;
     int open = 1;
+    bool batchStarts = false; // the room for a batch is checked once, before its first window opens
     try {
-        bimzel::scanCommandLine(texts, firstForm, [&](int extra) {
-            bimzel::ensureRoomForWindows(open, extra);
-            open += extra;
-            outcome.spawns.push_back(extra);
-        });
+        bimzel::openCommandLineWindows(
+            texts, firstForm,
+            [&] {
+                batchStarts = true;
+                return open;
+            },
+            [&](bimzel::Opening opening) {
+                if (batchStarts || !opening.fromCommandLine)
+                    outcome.spawns.push_back(0);
+                batchStarts = false;
+                ++open;
+                ++outcome.spawns.back();
+            });
     } catch (const bimzel::EConvertError &error) {
         outcome.error = std::string(error.className()) + ": " + error.what();
     } catch (const bimzel::ETooManyWindows &error) {
