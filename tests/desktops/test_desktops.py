@@ -1,0 +1,371 @@
+"""Every desktop its users run, and one set of checks run on each: the real program on the desktop's own X display,
+input that goes through the compositor as a user's does, windows observed through X11, pixels from the compositor.
+
+TABLE is the suite: one row per desktop, with what that desktop cannot do and why. Those checks run all the same,
+as expected failures, so that the day one passes the run shows it (an unexpected success fails the run).
+"""
+
+import functools
+import os
+import re
+import subprocess
+import time
+import unittest
+
+from desktops import DESKTOPS, XPROBE, Picture, wait_until
+from xdesktop import WINDOW_H, WINDOW_W
+
+NATIVE_ONLY = ("test_above_a_native_wayland_window_opened_after_it", "test_click_on_a_clear_pixel_reaches_a_native_wayland_window")
+
+# desktop: {check: why the desktop cannot pass it}
+TABLE = {
+    "GnomeWayland": {
+        "test_click_on_a_clear_pixel_reaches_a_native_wayland_window":
+            "mutter passes a click on an X window's clear pixel through to a native Wayland window only until the "
+            "X window first moves (seen with a plain shaped X window too): the compositor's limit",
+    },
+    "OpenboxPicom": {},
+    "GnomeX11": {},
+    "KdeX11": {},
+    "KdeWayland": {},
+    "Xfce": {},
+    "I3": {
+        "test_soft_edges_blend_with_what_is_behind":
+            "i3 composites nothing: without a compositor the window is cut to the picture's outline",
+    },
+}
+
+PICTURE = Picture()
+SOLID = PICTURE.find(lambda a: a == 255)
+CLEAR = PICTURE.find(lambda a: a == 0)
+# Soft edges: half-transparent pixels amid half-transparent ones, so that a slightly different scaler agrees.
+SOFT = PICTURE.find(lambda a: 48 <= a <= 208, margin=1)
+
+MOTION_SECONDS = 4
+SPEED_RATIO = 0.97
+
+
+def sign(value):
+    return (value > 0) - (value < 0)
+
+
+def near(a, b, tolerance):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+class Checks:
+    """The checks every row runs. The desktop starts once per row; each check starts the program anew."""
+
+    DESKTOP = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = cls.DESKTOP()
+        try:
+            cls.desktop.start()
+        except BaseException:
+            cls.desktop.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    # --- helpers ---------------------------------------------------------------------------------------------
+    def start(self, *args, windows=1):
+        proc = self.desktop.run_program(*args)
+        self.addCleanup(self.end, proc)
+        return proc, self.desktop.wait_windows(proc, windows, timeout=30)
+
+    def end(self, proc):
+        if proc.poll() is None:
+            proc.kill()
+        proc.communicate()
+
+    def spawned(self, argv_or_proc):
+        proc = argv_or_proc if isinstance(argv_or_proc, subprocess.Popen) else self.desktop.spawn(argv_or_proc)
+        self.addCleanup(self.desktop.stop, proc)
+        return proc
+
+    def x_window_behind(self):
+        """An ordinary X window over the whole screen that logs its presses: (its client area, the log's path)."""
+        d = self.desktop
+        window, log_path = d.window_behind()
+        self.addCleanup(d.stop, d.procs[-1])
+        x, y, w, h = wait_until(lambda: d.geometry(window), 10, message="the window behind on the screen")
+        return (max(x, 0), max(y, 0), min(x + w, d.width), min(y + h, d.height)), log_path
+
+    def native_window_behind(self, proc=None):
+        """A native Wayland window that logs its presses: (the part of the screen it fills with red, its log). The
+        program `proc` is held still while the screen is read, so that the screen stands still."""
+        d = self.desktop
+        log_path = os.path.join(d.tmp, f"native-{time.monotonic_ns()}.log")
+        self.spawned(d.native_window(log_path))
+
+        def red_area():
+            if proc:
+                with d.frozen(proc):
+                    shot = d.screenshot()
+            else:
+                shot = d.screenshot()
+            xs, ys = [], []
+            for y in range(0, shot.height, 4):
+                for x in range(0, shot.width, 4):
+                    if near(shot.pixel(x, y), (255, 0, 0), 8):
+                        xs.append(x)
+                        ys.append(y)
+            return xs and (min(xs) + 4, min(ys) + 4, max(xs) - 3, max(ys) - 3)
+
+        return wait_until(red_area, 60, interval=0.5, message="the native Wayland window on the screen"), log_path
+
+    def aim(self, proc, window, points, action, area=None, timeout=30):
+        """With the program frozen, and once `window` stands where one of its pixels `points` lies on the screen
+        (and within `area`, x0, y0, x1, y1), runs action(x, y) at that pixel. Returns where the window stood."""
+        d = self.desktop
+        area = area or (0, 0, d.width, d.height)
+
+        def attempt():
+            with d.frozen(proc):
+                x, y, _, _ = d.geometry(window)
+                inside = [(x + px, y + py) for px, py in points
+                          if area[0] + 3 <= x + px < area[2] - 3 and area[1] + 3 <= y + py < area[3] - 3]
+                if not inside:
+                    return None
+                action(*inside[len(inside) // 2])
+                return x, y
+
+        return wait_until(attempt, timeout, interval=0.05, message="the window where it can be aimed at")
+
+    def shot_over(self, proc, window, area, share=0.6, timeout=60):
+        """A screenshot taken with the program frozen while most of `window`'s picture lies within `area`:
+        (the window's position, the screenshot, the colour of the window behind)."""
+        d = self.desktop
+
+        def attempt():
+            with d.frozen(proc):
+                x, y, _, _ = d.geometry(window)
+                inside = [p for p in SOLID if area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
+                if len(inside) < share * len(SOLID):
+                    return None
+                shot = d.screenshot()
+            # The colour behind, from the corner of the area furthest from the window.
+            cx = area[0] + 30 if x + WINDOW_W / 2 > (area[0] + area[2]) / 2 else area[2] - 30
+            cy = area[1] + 30 if y + WINDOW_H / 2 > (area[1] + area[3]) / 2 else area[3] - 30
+            return (x, y), shot, shot.pixel(cx, cy)
+
+        return wait_until(attempt, timeout, interval=0.1, message="the window over the one behind")
+
+    def assertAbove(self, position, shot, behind, area):
+        """The picture's opaque pixels show the picture, its clear ones the window behind."""
+        x, y = position
+        for name, points, expected in (("opaque", SOLID, lambda p: PICTURE.colour(*p)), ("clear", CLEAR, lambda p: behind)):
+            inside = [p for p in points[:: max(1, len(points) // 60)]
+                      if area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
+            wrong = [p for p in inside if not near(shot.pixel(x + p[0], y + p[1]), expected(p), 40)]
+            self.assertTrue(inside)
+            self.assertLessEqual(len(wrong), len(inside) // 10,
+                                 f"{name} pixels of the picture show {shot.pixel(x + wrong[0][0], y + wrong[0][1])}, "
+                                 f"not {expected(wrong[0])}" if wrong else "")
+
+    def heading(self, window, margin=40):
+        """The window's heading from two positions a few ticks apart, taken clear of the edges."""
+        d = self.desktop
+
+        def measured():
+            a = d.position(window)
+            time.sleep(0.05)
+            b = d.position(window)
+            dx, dy = b[0] - a[0], b[1] - a[1]
+            clear = margin <= b[0] <= d.width - WINDOW_W - margin and margin <= b[1] <= d.height - WINDOW_H - margin
+            return (sign(dx), sign(dy)) if dx and abs(dx) == abs(dy) and clear else None
+
+        return wait_until(measured, 30, message="a heading clear of the edges")
+
+    def heading_after(self, window, origin, distance=20):
+        d = self.desktop
+
+        def away():
+            p = d.position(window)
+            return p if min(abs(p[0] - origin[0]), abs(p[1] - origin[1])) >= distance else None
+
+        p = wait_until(away, 10, interval=0.01, message=f"the window {distance} away from {origin}")
+        return sign(p[0] - origin[0]), sign(p[1] - origin[1])
+
+    def speeds(self, proc, seconds=MOTION_SECONDS):
+        """Speed per axis of the program's windows and of the plain mover over the same seconds: ({window: (speed,
+        least x, most x, least y, most y)}, the mover's speed)."""
+        d = self.desktop
+        mover = subprocess.Popen([XPROBE, "mover", str(seconds + 2), str(WINDOW_W), str(WINDOW_H)], env=d.env(),
+                                 stdout=subprocess.PIPE, text=True)
+        self.addCleanup(d.stop, mover)
+        self.assertTrue(mover.stdout.readline().startswith("0x"), "the mover's window did not show")
+        probes = [subprocess.Popen([XPROBE, "motion", str(seconds), f"pid={pid}"], env=d.env(), stdout=subprocess.PIPE,
+                                   text=True) for pid in (proc.pid, mover.pid)]
+        found = []
+        for probe in probes:
+            out, _ = probe.communicate(timeout=seconds + 30)
+            rows = {}
+            for line in out.splitlines():
+                fields = line.split()
+                rows[fields[0]] = ((float(fields[3]) + float(fields[4])) / 2 / seconds, *map(int, fields[6:10]))
+            found.append(rows)
+        mover.wait(10)
+        mover.stdout.close()
+        (mover_speed,) = [row[0] for row in found[1].values()]
+        return found[0], mover_speed
+
+    # --- the checks --------------------------------------------------------------------------------------------
+    def test_one_frameless_window_of_the_right_size(self):
+        proc, (window,) = self.start()
+        d = self.desktop
+        self.assertEqual(d.geometry(window)[2:], (WINDOW_W, WINDOW_H))
+        extents = d.prop(window, "_NET_FRAME_EXTENTS")
+        self.assertTrue("0, 0, 0, 0" in extents or "not found" in extents, extents)
+        # Whatever the window manager put it in is no bigger than the window: no frame drawn around it.
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", d.x(["xwininfo", "-children", "-id", str(window)]))
+        if "(the root window)" not in parent.group(2):
+            self.assertEqual(d.geometry(int(parent.group(1), 16))[2:], (WINDOW_W, WINDOW_H), "the window's frame")
+        self.assertEqual(len(d.windows(proc)), 1)
+
+    def test_speed_against_a_plain_mover_and_turns_at_the_edges(self):
+        d = self.desktop
+        for count in (1, 20):
+            with self.subTest(windows=count):
+                proc, windows = self.start("/count", str(count), windows=count)
+                program, mover = self.speeds(proc)
+                self.assertEqual(len(program), count)
+                speed = sum(row[0] for row in program.values()) / count
+                self.assertGreaterEqual(speed / mover, SPEED_RATIO,
+                                        f"{speed:.0f} units/s per axis against the mover's {mover:.0f}")
+                if count == 1:
+                    (row,) = program.values()
+                    # Within a step of each edge, and never beyond it by more.
+                    for name, least, most, limit in (("x", row[1], row[2], d.width - WINDOW_W),
+                                                     ("y", row[3], row[4], d.height - WINDOW_H)):
+                        self.assertTrue(-5 <= least <= 5 and limit - 5 <= most <= limit + 5,
+                                        f"on {name} the window went from {least} to {most}, not 0 to {limit}")
+                self.end(proc)
+
+    def test_above_an_ordinary_x_window_opened_after_it(self):
+        proc, (window,) = self.start()
+        area, _ = self.x_window_behind()
+        position, shot, behind = self.shot_over(proc, window, area)
+        self.assertAbove(position, shot, behind, area)
+
+    def test_above_a_native_wayland_window_opened_after_it(self):
+        proc, (window,) = self.start()
+        area, _ = self.native_window_behind(proc)
+        position, shot, behind = self.shot_over(proc, window, area, share=0.3)
+        self.assertAbove(position, shot, behind, area)
+
+    def test_first_window_alone_on_the_taskbar(self):
+        proc, windows = self.start("/count", "3", windows=3)
+        on_taskbar = [w for w in windows if not self.desktop.skips_taskbar(w)]
+        self.assertEqual(len(on_taskbar), 1, "windows on the taskbar")
+
+    def assertClickThrough(self, area, log_path, press):
+        """A click on a clear pixel reaches the window behind, and one on an opaque pixel does not: so the first
+        was aimed where the picture window really stood."""
+        proc, (window,) = self.start()
+        pointer = self.desktop.pointer
+
+        def presses():
+            with open(log_path) as log:
+                return log.read().count(press)
+
+        self.aim(proc, window, CLEAR, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
+        wait_until(lambda: presses() == 1, 10, message="the press in the window behind")
+        self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
+        time.sleep(0.5)  # nothing is expected to arrive; give it the chance to
+        self.assertEqual(presses(), 1, "a press on an opaque pixel went through the window")
+
+    def test_click_on_a_clear_pixel_reaches_the_x_window_behind(self):
+        self.assertClickThrough(*self.x_window_behind(), "ButtonPress")
+
+    def test_click_on_a_clear_pixel_reaches_a_native_wayland_window(self):
+        self.assertClickThrough(*self.native_window_behind(), "state: pressed")
+
+    def test_double_click_opens_a_window_off_the_taskbar(self):
+        proc, (first,) = self.start()
+        pointer = self.desktop.pointer
+        self.aim(proc, first, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(1, count=2)))
+        second = [w for w in self.desktop.wait_windows(proc, 2, timeout=15) if w != first][0]
+        self.assertTrue(self.desktop.skips_taskbar(second))
+        self.assertFalse(self.desktop.skips_taskbar(first))
+
+    def test_drag_moves_the_window_with_the_pointer(self):
+        proc, (window,) = self.start()
+        d = self.desktop
+        pointer = d.pointer
+        self.addCleanup(pointer.up, 1)
+        self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.down(1)))
+        start = d.held_position(window)
+        # Towards the middle of the screen, in four steps; the window keeps its place under the pointer.
+        offset = (120 if start[0] < (d.width - WINDOW_W) // 2 else -120, 90 if start[1] < (d.height - WINDOW_H) // 2 else -90)
+        for i in range(1, 5):
+            pointer.move_by(offset[0] // 4, offset[1] // 4)
+            target = (start[0] + offset[0] * i // 4, start[1] + offset[1] * i // 4)
+            seen = []
+            try:
+                wait_until(lambda: seen.append(d.position(window)) or near(seen[-1], target, 2), 10)
+            except AssertionError:
+                self.fail(f"pressed at {start}, the pointer moved by {offset[0] * i // 4, offset[1] * i // 4}: the "
+                          f"window is at {seen[-1]}, not {target}")
+        pointer.up(1)
+        wait_until(lambda: d.position(window) != target, 10, message="the window to move on after the drop")
+
+    def test_right_click_reverses_the_window(self):
+        proc, (window,) = self.start()
+        pointer = self.desktop.pointer
+        before = self.heading(window)
+        where = self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(3)))
+        self.assertEqual(self.heading_after(window, where), (-before[0], -before[1]))
+
+    def test_closing_the_first_window_ends_the_program(self):
+        proc, windows = self.start("/count", "2", windows=2)
+        first = self.desktop.first_window(windows)
+        # As a user would, once the window is well on its way: mutter ignores a close that comes right after the
+        # window showed (an xterm's too).
+        d = self.desktop
+        start = d.position(first)
+        wait_until(lambda: max(abs(a - b) for a, b in zip(d.position(first), start)) >= 100, 10,
+                   message="the first window on its way")
+        subprocess.run([XPROBE, "close", str(first)], env=d.env(), check=True)
+        self.assertEqual(proc.wait(15), 0)
+
+    def test_soft_edges_blend_with_what_is_behind(self):
+        area, _ = self.x_window_behind()
+        proc, (window,) = self.start()
+        (x, y), shot, behind = self.shot_over(proc, window, area, share=1.0)
+        # Where picture and background differ enough that neither alone passes for the mix.
+        points = [p for p in SOFT if max(abs(c - b) for c, b in zip(PICTURE.colour(*p), behind)) >= 160
+                  and area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
+        self.assertGreater(len(points), 20)
+        wrong = []
+        for p in points:
+            a = PICTURE.at(*p) / 255
+            mix = tuple(a * c + (1 - a) * b for c, b in zip(PICTURE.colour(*p), behind))
+            if not near(shot.pixel(x + p[0], y + p[1]), mix, 40):
+                wrong.append((p, shot.pixel(x + p[0], y + p[1]), tuple(round(v) for v in mix)))
+        self.assertLessEqual(len(wrong), len(points) // 4, f"{len(wrong)} of {len(points)} soft pixels unblended, "
+                                                           f"e.g. {wrong[:3]}")
+
+
+def row(name, desktop, expected):
+    """The test class of one desktop: the checks, those it cannot pass marked as expected failures."""
+    body = {"DESKTOP": desktop}
+    for check in NATIVE_ONLY:
+        if not desktop.WAYLAND:
+            body[check] = None  # no native Wayland clients on an X11 desktop
+    for check in expected:
+        # A function of the row's own: the mark would otherwise go on the check of every row.
+        body[check] = unittest.expectedFailure(functools.wraps(getattr(Checks, check))(
+            lambda self, check=check: getattr(Checks, check)(self)))
+    return type(name, (Checks, unittest.TestCase), body)
+
+
+for _name, _expected in TABLE.items():
+    globals()[_name] = row(_name, DESKTOPS[_name], _expected)
+
+if __name__ == "__main__":
+    unittest.main()
