@@ -54,12 +54,13 @@ class Pointer:
 
     def settle(self, x, y):
         """Waits until the X server has the pointer where the compositor was told to put it: a compositor picks the
-        surface a press goes to in its own time, and a press sent before the motion is through lands elsewhere."""
-        def there():
-            out = self.desktop.x(["xdotool", "getmouselocation"])
-            return f"x:{round(x)} y:{round(y)} " in out
-
-        wait_until(there, 5, interval=0.01, message=f"the pointer at {x},{y}")
+        surface a press goes to in its own time, and a press sent before the motion is through lands elsewhere.
+        Over a native Wayland window the X server never learns where the pointer is: after a second, on."""
+        try:
+            wait_until(lambda: f"x:{round(x)} y:{round(y)} " in self.desktop.x(["xdotool", "getmouselocation"]), 1,
+                       interval=0.01)
+        except AssertionError:
+            pass
 
     def click(self, button, count=1, delay=0.06):
         for i in range(count):
@@ -297,9 +298,16 @@ class Desktop(XDesktop):
                         pass
                 time.sleep(0.05)
 
-    # What a user sees: by default the X root window, which on X11 holds what the compositor drew.
     def screenshot(self):
-        return super().screenshot()
+        """What a user sees: the X root window, which on X11 holds what the compositor drew; taken once two in a row
+        agree, since a compositor may still be painting the last moves."""
+        shots = [super().screenshot()]
+
+        def settled():
+            shots.append(super(Desktop, self).screenshot())
+            return shots[-1] if shots[-1].data == shots[-2].data else None
+
+        return wait_until(settled, 10, interval=0.25, message="the screen to stand still")
 
     def native_window(self, log_path):
         """A native Wayland window over the whole screen that logs each button it receives; its process."""

@@ -27,7 +27,11 @@ TABLE = {
     "OpenboxPicom": {},
     "GnomeX11": {},
     "KdeX11": {},
-    "KdeWayland": {},
+    "KdeWayland": {
+        "test_click_on_a_clear_pixel_reaches_a_native_wayland_window":
+            "KWin hands a press on an X window's clear pixel to Xwayland, not to the native Wayland window behind "
+            "(a plain X window with an input shape alike, moved or not): the compositor's limit",
+    },
     "Xfce": {},
     "I3": {
         "test_soft_edges_blend_with_what_is_behind":
