@@ -366,8 +366,9 @@ class I3(Desktop):
         config = os.path.join(self.tmp, "i3.config")
         with open(config, "w") as f:
             # The ordinary windows of the checks float, as a user's dialogs and tools do: tiled ones lie below
-            # every floating window anyway.
-            f.write('# i3 config file (v4)\nfor_window [title="Event Tester"] floating enable\n')
+            # every floating window anyway. So does the speed's reference, as the picture windows do.
+            f.write('# i3 config file (v4)\nfor_window [title="Event Tester"] floating enable\n'
+                    'for_window [title="xprobe mover"] floating enable\n')
         self.wm_proc = self.spawn(["i3", "-c", config])
         self.wait_managed(composited=False)
         self.pointer = XTestPointer(self)
