@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from xdesktop import XPROBE, PictureAlpha, Screenshot, XDesktop, wait_until  # noqa: E402
+from xdesktop import WINDOW_H, WINDOW_W, XPROBE, PictureAlpha, Screenshot, XDesktop, wait_until  # noqa: E402
 
 import dbus  # noqa: E402
 from dbus.mainloop.glib import DBusGMainLoop  # noqa: E402
@@ -42,6 +42,33 @@ class Picture(PictureAlpha):
     def colour(self, x, y):
         i = ((y - self.top) * self.width + x) * 3
         return tuple(self.rgb[i:i + 3])
+
+
+def speeds(desktop, proc, seconds):
+    """Speed per axis of the program's windows beside that of a plain mover (xprobe mover) over the same seconds:
+    ({top-level window: (units/s, least x, most x, least y, most y)}, the mover's units/s)."""
+    env = desktop.env()
+    mover = subprocess.Popen([XPROBE, "mover", str(seconds + 2), str(WINDOW_W), str(WINDOW_H)], env=env,
+                             stdout=subprocess.PIPE, text=True)
+    try:
+        if not mover.stdout.readline().startswith("0x"):
+            raise AssertionError("the mover's window did not show")
+        probes = [subprocess.Popen([XPROBE, "motion", str(seconds), f"pid={pid}"], env=env, stdout=subprocess.PIPE,
+                                   text=True) for pid in (proc.pid, mover.pid)]
+        found = []
+        for probe in probes:
+            out, _ = probe.communicate(timeout=seconds + 30)
+            rows = {}
+            for line in out.splitlines():
+                fields = line.split()
+                rows[fields[0]] = ((float(fields[3]) + float(fields[4])) / 2 / seconds, *map(int, fields[6:10]))
+            found.append(rows)
+        mover.wait(10)
+    finally:
+        desktop.stop(mover)
+        mover.stdout.close()
+    (mover_speed,) = [row[0] for row in found[1].values()]
+    return found[0], mover_speed
 
 
 # --- pointers: one per way of injecting input --------------------------------------------------------------------

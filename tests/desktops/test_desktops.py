@@ -12,7 +12,7 @@ import subprocess
 import time
 import unittest
 
-from desktops import DESKTOPS, XPROBE, Picture, wait_until
+from desktops import DESKTOPS, XPROBE, Picture, speeds, wait_until
 from xdesktop import WINDOW_H, WINDOW_W
 
 NATIVE_ONLY = ("test_above_a_native_wayland_window_opened_after_it", "test_click_on_a_clear_pixel_reaches_a_native_wayland_window")
@@ -122,6 +122,18 @@ class Checks:
 
         return wait_until(red_area, 60, interval=0.5, message="the native Wayland window on the screen"), log_path
 
+    def still_geometry(self, window):
+        """Where a frozen window stands once the moves it sent before have all been answered (a window manager may
+        hold one back for a while)."""
+        d = self.desktop
+        seen = [d.geometry(window)]
+
+        def same_twice():
+            seen.append(d.geometry(window))
+            return seen[-1] if seen[-1] == seen[-2] and seen[-1] else None
+
+        return wait_until(same_twice, 5, interval=0.05, message="the window to stand still")
+
     def aim(self, proc, window, points, action, area=None, timeout=30):
         """With the program frozen, and once `window` stands where one of its pixels `points` lies on the screen
         (and within `area`, x0, y0, x1, y1), runs action(x, y) at that pixel. Returns where the window stood."""
@@ -130,7 +142,7 @@ class Checks:
 
         def attempt():
             with d.frozen(proc):
-                x, y, _, _ = d.geometry(window)
+                x, y, _, _ = self.still_geometry(window)
                 inside = [(x + px, y + py) for px, py in points
                           if area[0] + 3 <= x + px < area[2] - 3 and area[1] + 3 <= y + py < area[3] - 3]
                 if not inside:
@@ -147,11 +159,14 @@ class Checks:
 
         def attempt():
             with d.frozen(proc):
-                x, y, _, _ = d.geometry(window)
+                geometry = self.still_geometry(window)
+                x, y, _, _ = geometry
                 inside = [p for p in SOLID if area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
                 if len(inside) < share * len(SOLID):
                     return None
                 shot = d.screenshot()
+                if d.geometry(window) != geometry:
+                    return None
             # The colour behind, from the corner of the area furthest from the window.
             cx = area[0] + 30 if x + WINDOW_W / 2 > (area[0] + area[2]) / 2 else area[2] - 30
             cy = area[1] + 30 if y + WINDOW_H / 2 > (area[1] + area[3]) / 2 else area[3] - 30
@@ -195,29 +210,6 @@ class Checks:
         p = wait_until(away, 10, interval=0.01, message=f"the window {distance} away from {origin}")
         return sign(p[0] - origin[0]), sign(p[1] - origin[1])
 
-    def speeds(self, proc, seconds=MOTION_SECONDS):
-        """Speed per axis of the program's windows and of the plain mover over the same seconds: ({window: (speed,
-        least x, most x, least y, most y)}, the mover's speed)."""
-        d = self.desktop
-        mover = subprocess.Popen([XPROBE, "mover", str(seconds + 2), str(WINDOW_W), str(WINDOW_H)], env=d.env(),
-                                 stdout=subprocess.PIPE, text=True)
-        self.addCleanup(d.stop, mover)
-        self.assertTrue(mover.stdout.readline().startswith("0x"), "the mover's window did not show")
-        probes = [subprocess.Popen([XPROBE, "motion", str(seconds), f"pid={pid}"], env=d.env(), stdout=subprocess.PIPE,
-                                   text=True) for pid in (proc.pid, mover.pid)]
-        found = []
-        for probe in probes:
-            out, _ = probe.communicate(timeout=seconds + 30)
-            rows = {}
-            for line in out.splitlines():
-                fields = line.split()
-                rows[fields[0]] = ((float(fields[3]) + float(fields[4])) / 2 / seconds, *map(int, fields[6:10]))
-            found.append(rows)
-        mover.wait(10)
-        mover.stdout.close()
-        (mover_speed,) = [row[0] for row in found[1].values()]
-        return found[0], mover_speed
-
     # --- the checks --------------------------------------------------------------------------------------------
     def test_one_frameless_window_of_the_right_size(self):
         proc, (window,) = self.start()
@@ -236,7 +228,7 @@ class Checks:
         for count in (1, 20):
             with self.subTest(windows=count):
                 proc, windows = self.start("/count", str(count), windows=count)
-                program, mover = self.speeds(proc)
+                program, mover = speeds(d, proc, MOTION_SECONDS)
                 self.assertEqual(len(program), count)
                 speed = sum(row[0] for row in program.values()) / count
                 self.assertGreaterEqual(speed / mover, SPEED_RATIO,
