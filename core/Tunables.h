@@ -15,6 +15,12 @@ inline constexpr int StepUnits = 5;
 // How often a moving window steps: about the floor a desktop's timers have always had.
 inline constexpr int TickMilliseconds = 10;
 
+// How many ticks a window may step ahead of the place the window manager last answered: full speed while answers
+// take up to half a second (a Wayland session's manager takes one to three ticks, and on a busy machine now and then
+// tens).
+// A window held back that long has met a stall, and goes on from where it stands once answered.
+inline constexpr int MaxLeadTicks = 50;
+
 // Beyond this many open windows the desktop, not the program, would be the first to give way.
 inline constexpr int MaxOpenWindows = 10000;
 

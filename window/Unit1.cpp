@@ -156,11 +156,15 @@ void TForm1::Timer1Timer()
     // moves it.
     if (ShowPacer::holdsMoves())
         return;
+    // Held while the window manager is far behind with its moves, so that the window goes on from where it
+    // stands.
+    if (!m_mover->mayStep())
+        return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
         bimzel::injectedFault("tick");
 #endif
-    moveTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()));
+    m_mover->moveTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
 }
 
 void TForm1::NewBimzel(QObject *)
@@ -208,7 +212,7 @@ void TForm1::followPointer(QPoint globalPos, Qt::MouseButtons held)
     const bimzel::FormLogic::Follow follow =
         m_logic.pointerMoved(DesktopGeometry::logicalPosition(globalPos), coreButtons(held));
     if (follow.moveTo)
-        moveTo(*follow.moveTo);
+        m_mover->moveTo(*follow.moveTo, false);
     endDrag(follow.end);
 }
 
@@ -243,11 +247,6 @@ void TForm1::applyTimer()
 {
     // A running timer is left alone: restarting it would delay the next step.
     Metronome::setEnabled(Timer1, m_logic.timerEnabled());
-}
-
-void TForm1::moveTo(bimzel::Point position)
-{
-    m_mover->moveTo(position);
 }
 
 void TForm1::makeWindow()

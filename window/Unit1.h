@@ -66,7 +66,6 @@ private:
     void endDrag(bimzel::FormLogic::DragEnd end);
     void keepOffTaskbar();
     void applyTimer();
-    void moveTo(bimzel::Point position);
     void makePictureWindow();
     x11::PictureWindow::Input pictureInput();
     void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);

@@ -34,7 +34,12 @@ bool WindowMover::onScreen() const
     return m_window->windowHandle() && m_window->windowHandle()->isExposed();
 }
 
-void WindowMover::moveTo(bimzel::Point position)
+bool WindowMover::mayStep() const
+{
+    return !m_x11 || !m_x11->tracking() || m_x11->mayStep();
+}
+
+void WindowMover::moveTo(bimzel::Point position, bool step)
 {
     if (!m_x11) {
         m_window->move(DesktopGeometry::toolkitPosition(position));
@@ -42,5 +47,5 @@ void WindowMover::moveTo(bimzel::Point position)
     }
     // Through the screen the point is on: each screen has its own origin and scale.
     const bimzel::Point device = DesktopGeometry::layout().toDevice(position);
-    m_x11->moveTo({device.x, device.y});
+    m_x11->moveTo({device.x, device.y}, step);
 }

@@ -25,7 +25,10 @@ public:
 
     // Where the window stands, as the program keeps it: the display server may be a move or two behind.
     bimzel::Point position() const;
-    void moveTo(bimzel::Point position);
+    // Whether a tick may step the window now: a display server that is slow to answer holds it back.
+    bool mayStep() const;
+    // A tick's step, or (`step` false) a place the user dragged the window to.
+    void moveTo(bimzel::Point position, bool step);
     // True while the window is on the screen, with a position of its own to move from.
     bool onScreen() const;
 

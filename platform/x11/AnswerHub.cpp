@@ -1,6 +1,7 @@
 #include "AnswerHub.h"
 
 #include "PictureWindow.h"
+#include "Restacker.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 #include "X11Mover.h"
@@ -71,6 +72,24 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
     const uint32_t mask = m_toolkitEventMask & ~uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     xcb_change_window_attributes(toolkit, id, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(toolkit);
+}
+
+void AnswerHub::addWindow(std::uint32_t id, PictureWindow *window)
+{
+    m_windows.insert(id, window);
+    if (!m_restackerLooked && m_ownConnection) {
+        m_restackerLooked = true;
+        m_restacker = Restacker::ifNeeded(m_connection);
+    }
+    if (m_restacker)
+        m_restacker->add(id);
+}
+
+void AnswerHub::removeWindow(std::uint32_t id)
+{
+    m_windows.remove(id);
+    if (m_restacker)
+        m_restacker->remove(id);
 }
 
 void AnswerHub::remove(std::uint32_t id, X11Mover *mover)
@@ -165,6 +184,8 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
 {
     if (m_movers.isEmpty() && m_windows.isEmpty())
         return false;
+    if (m_restacker && m_restacker->handle(event))
+        return false;
     switch (event->response_type & 0x7f) {
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE:
@@ -185,6 +206,8 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
         auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
         if (X11Mover *mover = m_movers.value(reparent->window))
             mover->reparented(reparent->parent == rootWindow());
+        if (m_restacker)
+            m_restacker->reparented(reparent->window, reparent->parent);
         return false;
     }
     case XCB_MAP_NOTIFY: {

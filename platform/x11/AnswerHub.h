@@ -20,6 +20,7 @@ class QSocketNotifier;
 namespace x11 {
 
 class PictureWindow;
+class Restacker;
 class X11Mover;
 
 // The window manager's answers to every window's moves, in one place for all windows, so that an event costs
@@ -39,8 +40,8 @@ public:
     void addMade(std::uint32_t id, X11Mover *mover) { m_movers.insert(id, mover); }
     void remove(std::uint32_t id, X11Mover *mover);
     // A window of the program's own, whose input and messages from the window manager come here too.
-    void addWindow(std::uint32_t id, PictureWindow *window) { m_windows.insert(id, window); }
-    void removeWindow(std::uint32_t id) { m_windows.remove(id); }
+    void addWindow(std::uint32_t id, PictureWindow *window);
+    void removeWindow(std::uint32_t id);
     // Reads the answers that came since the last round of ticks, once a round, before the first move of the
     // round: every window's tick then finds its answer, and while the windows move the program wakes for the
     // ticks alone rather than also for every few answers. When no round comes, a slower check reads them.
@@ -100,6 +101,9 @@ private:
     bool m_flushPending = false;
     bimzel::AnswerLog m_log;
     QElapsedTimer m_clock;
+    // Where the window manager keeps no window above the others; looked for with the first picture window.
+    std::unique_ptr<Restacker> m_restacker;
+    bool m_restackerLooked = false;
 };
 
 } // namespace x11

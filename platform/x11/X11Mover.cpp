@@ -22,8 +22,8 @@ X11Mover::X11Mover(QWidget *window, std::function<void()> unmapped) : m_window(w
 }
 
 X11Mover::X11Mover(std::uint32_t id, QPoint position, std::function<void()> unmapped)
-    : m_connection(AnswerHub::instance().connection()), m_unmapped(std::move(unmapped)), m_id(id), m_position(position),
-      m_sent(position)
+    : m_connection(AnswerHub::instance().connection()), m_unmapped(std::move(unmapped)), m_id(id),
+      m_flight({position.x(), position.y()})
 {
     AnswerHub::instance().addMade(id, this);
 }
@@ -39,18 +39,19 @@ QPoint X11Mover::position() const
 {
     // A step is taken from here: it must start from where the window manager may have put the window since.
     AnswerHub::instance().readDue();
-    return m_position;
+    const bimzel::Point newest = m_flight.newest();
+    return {newest.x, newest.y};
 }
 
-void X11Mover::moveTo(QPoint position)
+void X11Mover::moveTo(QPoint position, bool step)
 {
     AnswerHub &hub = AnswerHub::instance();
     // Before this window's new position is set: its answer must find the move it sent as the newest.
     hub.readDue();
     if (!m_id)
         takeOver();
-    m_position = position;
-    if (!m_inFlight) {
+    step ? m_flight.step({position.x(), position.y()}) : m_flight.place({position.x(), position.y()});
+    if (!m_flight.inFlight()) {
         if (hub.mayStartMove(this))
             send();
         return;
@@ -83,30 +84,29 @@ bool X11Mover::resizedTo(QSize size) const
 void X11Mover::answered(QPoint position)
 {
     AnswerHub &hub = AnswerHub::instance();
-    if (m_inFlight && position == m_sent) {
+    switch (m_flight.answered({position.x(), position.y()})) {
+    case bimzel::MoveFlight::Answer::ThisMove:
         hub.log().answer(m_pending, hub.now());
         setInFlight(false);
-        m_superseded.clear();
-        if (m_position != m_sent)
+        if (m_flight.due())
             hub.sendLater(this);
         return;
-    }
-    // The late answer to a request given up as lost and sent again since: not a move by anyone else.
-    if (m_inFlight && m_superseded.removeOne(position)) {
+    case bimzel::MoveFlight::Answer::Earlier:
         hub.log().answer(0, hub.now());
         return;
+    case bimzel::MoveFlight::Answer::Repeat:
+        return;
+    case bimzel::MoveFlight::Answer::Other:
+        setInFlight(false);
+        return;
     }
-    // Moved by someone else: the window manager, a screen change. From now on that is where it is.
-    setInFlight(false);
-    m_superseded.clear();
-    m_position = position;
 }
 
 void X11Mover::reparented(bool toRoot)
 {
     m_reparented = !toRoot;
     // A window manager that lets go of the window, as when it ends, takes the moves it had not carried out with it.
-    if (m_inFlight)
+    if (m_flight.inFlight())
         send();
 }
 
@@ -119,7 +119,7 @@ void X11Mover::mapped(bool isMapped)
 
 void X11Mover::sendNewest()
 {
-    if (!m_inFlight && m_position != m_sent)
+    if (m_flight.due())
         send();
 }
 
@@ -151,11 +151,8 @@ void X11Mover::setInFlight(bool inFlight)
 
 void X11Mover::send()
 {
-    // Sent again before an answer came: the earlier request may still be answered.
-    if (m_inFlight && std::size_t(m_superseded.size()) < bimzel::MaxSupersededMoves)
-        m_superseded.append(m_sent);
-    m_sent = m_position;
-    const uint32_t values[] = {uint32_t(m_sent.x()), uint32_t(m_sent.y())};
+    const bimzel::Point to = m_flight.send();
+    const uint32_t values[] = {uint32_t(to.x), uint32_t(to.y)};
     xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     AnswerHub &hub = AnswerHub::instance();
     hub.flushSoon();

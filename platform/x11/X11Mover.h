@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AnswerLog.h"
+#include "MoveFlight.h"
 
-#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <cstdint>
@@ -35,7 +35,10 @@ public:
     // Once tracking, whether the window is mapped: the toolkit is no longer told.
     bool isMapped() const { return m_mapped; }
     QPoint position() const;
-    void moveTo(QPoint position);
+    // Whether a tick may step the window now: it runs only so far ahead of the place last answered.
+    bool mayStep() const { return m_flight.mayStep(); }
+    // A tick's step, or (`step` false) a place the user dragged it to.
+    void moveTo(QPoint position, bool step);
 
     // What the answer hub passes on.
     void configured(QPoint position, bool synthetic);
@@ -57,10 +60,8 @@ private:
     std::uint32_t m_id = 0;
     bool m_reparented = false;
     bool m_mapped = false;
-    QPoint m_position;
-    QPoint m_sent;
-    QList<QPoint> m_superseded;
-    bool m_inFlight = false;
+    bimzel::MoveFlight m_flight;
+    bool m_inFlight = false; // as counted by the hub
     bimzel::PendingMove m_pending;
 };
 

@@ -1,6 +1,7 @@
 """One picture window: how it looks, where it stands, how it moves, how it ends."""
 
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -121,6 +122,27 @@ class WindowInput(DesktopTestCase):
             d.xdotool("mousemove", x + fx, y + fy, "click", 1)
             time.sleep(0.3)  # nothing is expected to arrive; give it the chance to
             self.assertEqual(read_behind(), 1, "a press on a faint pixel went through the window")
+
+
+class WithoutWindowManager(DesktopTestCase):
+    WM = None
+
+    def test_windows_stay_above_one_mapped_or_raised_later(self):
+        proc, windows = self.start("/count", "2", windows=2)
+        d = self.desktop
+        other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
+        (xterm,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(),
+                              10, message="the ordinary window")
+
+        def pictures_on_top():
+            # The root's children, top first.
+            order = [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", d.x(["xwininfo", "-root", "-children"]),
+                                                    re.M)]
+            return order.index(int(xterm)) > max(order.index(w) for w in windows)
+
+        wait_until(pictures_on_top, 5, message="the pictures above the window mapped after them")
+        d.xdotool("windowraise", xterm)
+        wait_until(pictures_on_top, 5, message="the pictures above the window raised after them")
 
 
 class WindowLifetime(DesktopTestCase):
