@@ -280,6 +280,22 @@ class Desktop(XDesktop):
         supported = self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"])
         return "window id" in supported and (state is None or state in supported)
 
+    def top_level(self, window):
+        """The child of the root window that holds `window` (its frame, or the window itself)."""
+        while True:
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", self.x(["xwininfo", "-children", "-id", str(window)]))
+            if not parent or "(the root window)" in parent.group(2):
+                return window
+            window = int(parent.group(1), 16)
+
+    def stacked_above(self, window, other):
+        """Whether the X server stacks `window` above `other`."""
+        # xwininfo lists the root's children from the top down.
+        order = [int(line.split()[0], 16) for line in self.x(["xwininfo", "-root", "-children"]).splitlines()
+                 if line.strip().startswith("0x")]
+        top, below = self.top_level(window), self.top_level(other)
+        return top in order and below in order and order.index(top) < order.index(below)
+
     def wait_managed(self, timeout=30, composited=True):
         wait_until(self.managed, timeout, interval=0.05, message=f"{self.NAME} to manage windows")
         if composited:

@@ -96,6 +96,7 @@ class Checks:
         d = self.desktop
         window, log_path = d.window_behind()
         self.addCleanup(d.stop, d.procs[-1])
+        self.behind = window
         x, y, w, h = wait_until(lambda: d.geometry(window), 10, message="the window behind on the screen")
         return (max(x, 0), max(y, 0), min(x + w, d.width), min(y + h, d.height)), log_path
 
@@ -174,17 +175,26 @@ class Checks:
 
         return wait_until(attempt, timeout, interval=0.1, message="the window over the one behind")
 
-    def assertAbove(self, position, shot, behind, area):
-        """The picture's opaque pixels show the picture, its clear ones the window behind."""
-        x, y = position
-        for name, points, expected in (("opaque", SOLID, lambda p: PICTURE.colour(*p)), ("clear", CLEAR, lambda p: behind)):
-            inside = [p for p in points[:: max(1, len(points) // 60)]
-                      if area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
-            wrong = [p for p in inside if not near(shot.pixel(x + p[0], y + p[1]), expected(p), 40)]
-            self.assertTrue(inside)
-            self.assertLessEqual(len(wrong), len(inside) // 10,
-                                 f"{name} pixels of the picture show {shot.pixel(x + wrong[0][0], y + wrong[0][1])}, "
-                                 f"not {expected(wrong[0])}" if wrong else "")
+    def assertAbove(self, proc, window, area, share, timeout=10):
+        """Within a moment of another window opening (a manager without an "above" state leaves the raising to the
+        program), the picture's opaque pixels show the picture, its clear ones the window behind."""
+        deadline = time.monotonic() + timeout
+        while True:
+            (x, y), shot, behind = self.shot_over(proc, window, area, share)
+            wrong = None
+            for name, points, expected in (("opaque", SOLID, lambda p: PICTURE.colour(*p)),
+                                           ("clear", CLEAR, lambda p: behind)):
+                inside = [p for p in points[:: max(1, len(points) // 60)]
+                          if area[0] <= x + p[0] < area[2] and area[1] <= y + p[1] < area[3]]
+                self.assertTrue(inside)
+                off = [p for p in inside if not near(shot.pixel(x + p[0], y + p[1]), expected(p), 40)]
+                if len(off) > len(inside) // 10:
+                    wrong = (f"{len(off)} of {len(inside)} {name} pixels of the picture show something else, e.g. "
+                             f"{shot.pixel(x + off[0][0], y + off[0][1])}, not {expected(off[0])}")
+            if not wrong:
+                return
+            if time.monotonic() > deadline:
+                self.fail(wrong)
 
     def heading(self, window, margin=40):
         """The window's heading from two positions a few ticks apart, taken clear of the edges."""
@@ -245,25 +255,25 @@ class Checks:
     def test_above_an_ordinary_x_window_opened_after_it(self):
         proc, (window,) = self.start()
         area, _ = self.x_window_behind()
-        position, shot, behind = self.shot_over(proc, window, area)
-        self.assertAbove(position, shot, behind, area)
+        self.assertAbove(proc, window, area, share=0.6)
 
     def test_above_a_native_wayland_window_opened_after_it(self):
         proc, (window,) = self.start()
         area, _ = self.native_window_behind(proc)
-        position, shot, behind = self.shot_over(proc, window, area, share=0.3)
-        self.assertAbove(position, shot, behind, area)
+        self.assertAbove(proc, window, area, share=0.3)
 
     def test_first_window_alone_on_the_taskbar(self):
         proc, windows = self.start("/count", "3", windows=3)
         on_taskbar = [w for w in windows if not self.desktop.skips_taskbar(w)]
         self.assertEqual(len(on_taskbar), 1, "windows on the taskbar")
 
-    def assertClickThrough(self, area, log_path, press):
+    def assertClickThrough(self, area, log_path, press, behind=None):
         """A click on a clear pixel reaches the window behind, and one on an opaque pixel does not: so the first
-        was aimed where the picture window really stood."""
+        was aimed where the picture window really stood. The window behind, raised by the click, goes below the
+        picture again within a moment (where the X server stacks it: `behind`)."""
+        d = self.desktop
         proc, (window,) = self.start()
-        pointer = self.desktop.pointer
+        pointer = d.pointer
 
         def presses():
             with open(log_path) as log:
@@ -271,12 +281,15 @@ class Checks:
 
         self.aim(proc, window, CLEAR, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
         wait_until(lambda: presses() == 1, 10, message="the press in the window behind")
+        if behind:
+            wait_until(lambda: d.stacked_above(window, behind), 10, message="the picture above the window behind")
         self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
         time.sleep(0.5)  # nothing is expected to arrive; give it the chance to
         self.assertEqual(presses(), 1, "a press on an opaque pixel went through the window")
 
     def test_click_on_a_clear_pixel_reaches_the_x_window_behind(self):
-        self.assertClickThrough(*self.x_window_behind(), "ButtonPress")
+        area, log_path = self.x_window_behind()
+        self.assertClickThrough(area, log_path, "ButtonPress", behind=self.behind)
 
     def test_click_on_a_clear_pixel_reaches_a_native_wayland_window(self):
         self.assertClickThrough(*self.native_window_behind(), "state: pressed")
