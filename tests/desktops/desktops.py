@@ -212,7 +212,8 @@ class MutterRemotePointer(Pointer):
     def move_by(self, dx, dy, settle=True):
         self.session.NotifyPointerMotionRelative(dbus.Double(dx), dbus.Double(dy))
         if settle:
-            self.x, self.y = min(max(self.x + dx, 0), self.desktop.width - 1), min(max(self.y + dy, 0), self.desktop.height - 1)
+            self.x = min(max(self.x + dx, 0), self.desktop.width - 1)
+            self.y = min(max(self.y + dy, 0), self.desktop.height - 1)
             self.settle(self.x, self.y)
 
     def move_to(self, x, y):
@@ -275,15 +276,15 @@ class Desktop(XDesktop):
         self.session["DISPLAY"] = self.display
         self.start_bus()
 
-    def managed(self, state=None):
-        """Whether a window manager runs on the display (and supports `state`)."""
-        supported = self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"])
-        return "window id" in supported and (state is None or state in supported)
+    def managed(self):
+        """Whether a window manager runs on the display."""
+        return "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
 
     def top_level(self, window):
         """The child of the root window that holds `window` (its frame, or the window itself)."""
         while True:
-            parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", self.x(["xwininfo", "-children", "-id", str(window)]))
+            tree = self.x(["xwininfo", "-children", "-id", str(window)])
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", tree)
             if not parent or "(the root window)" in parent.group(2):
                 return window
             window = int(parent.group(1), 16)
@@ -315,7 +316,7 @@ class Desktop(XDesktop):
         """Ends the processes started on the desktop's behalf that outlived it (a bus's services, a compositor's
         helpers): those whose environment names its runtime directory."""
         mark = f"XDG_RUNTIME_DIR={self.tmp}".encode()
-        for _ in range(2):
+        for sig in (signal.SIGTERM, signal.SIGKILL):
             pids = []
             for path in glob.glob("/proc/[0-9]*/environ"):
                 try:
@@ -329,7 +330,7 @@ class Desktop(XDesktop):
                 return
             for pid in pids:
                 try:
-                    os.kill(pid, signal.SIGTERM if _ == 0 else signal.SIGKILL)
+                    os.kill(pid, sig)
                 except ProcessLookupError:
                     pass
             deadline = time.monotonic() + 3
@@ -424,11 +425,22 @@ class WaylandDesktop(Desktop):
 
     def native_window(self, log_path):
         with open(log_path, "w") as log:
-            proc = subprocess.Popen(["stdbuf", "-oL", "weston-eventdemo", "--no-border", "--log-button", "-w", str(self.width), "-h",
-                                     str(self.height), "--title=behind"],
+            # Line-buffered, so that each press is in the log as it comes.
+            proc = subprocess.Popen(["stdbuf", "-oL", "weston-eventdemo", "--no-border", "--log-button",
+                                     "-w", str(self.width), "-h", str(self.height), "--title=behind"],
                                     env=self.env(), stdout=log, stderr=subprocess.DEVNULL)
         self.procs.append(proc)
         return proc
+
+
+    def compositor_env(self, **extra):
+        """The environment of the compositor and its helpers: the desktop's runtime directory and bus, no display."""
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.tmp,
+                   DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"])
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
+            env.pop(name, None)
+        env.update(extra)
+        return env
 
 
 class GnomeWayland(WaylandDesktop):
@@ -443,7 +455,7 @@ class GnomeWayland(WaylandDesktop):
             self.wm_proc = subprocess.Popen(
                 ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{self.width}x{self.height}",
                  f"--wayland-display={self.SOCKET}"],
-                env=self.wayland_env(RUNNING_UNDER_GDM="1"), stdout=log, stderr=subprocess.STDOUT)
+                env=self.compositor_env(RUNNING_UNDER_GDM="1"), stdout=log, stderr=subprocess.STDOUT)
         self.procs.append(self.wm_proc)
 
         def display():
@@ -463,13 +475,6 @@ class GnomeWayland(WaylandDesktop):
         self.spawn(["pipewire"])
         self.spawn(["wireplumber"])
         return self
-
-    def wayland_env(self, **extra):
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.tmp, DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"])
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
-            env.pop(name, None)
-        env.update(extra)
-        return env
 
     def screenshot(self):
         return wait_until(self.screen_cast, 60, interval=0.1, message="a frame of the screen as it stands")
@@ -500,7 +505,7 @@ class GnomeWayland(WaylandDesktop):
             # The first frames a stream gives may be what the last stream showed: of four, the last two must agree.
             grab = subprocess.Popen(["gst-launch-1.0", "-q", "pipewiresrc", f"path={nodes[0]}", "num-buffers=4", "!",
                                      "videoconvert", "!", "video/x-raw,format=RGB", "!", "fdsink"],
-                                    env=self.wayland_env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                                    env=self.compositor_env(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             chunks = []
             reader = threading.Thread(target=lambda: chunks.append(grab.stdout.read()))
             reader.start()
@@ -546,10 +551,8 @@ class KdeWayland(WaylandDesktop):
         shutil.copy("/usr/bin/kwin_wayland", kwin)
         fds = self.reserve_x_display()
         self.start_bus()
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.tmp, DBUS_SESSION_BUS_ADDRESS=self.session["DBUS_SESSION_BUS_ADDRESS"],
-                   KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-            env.pop(name, None)
+        # Fake input and screenshots for any client, as for the tests' own.
+        env = self.compositor_env(KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
         self.wm_proc = subprocess.Popen(
             [kwin, "--virtual", "--xwayland", "--width", str(self.width), "--height", str(self.height),
              "--socket", self.SOCKET, *[arg for fd in fds for arg in ("--xwayland-fd", str(fd))],

@@ -15,7 +15,9 @@ import unittest
 from desktops import DESKTOPS, XPROBE, Picture, speeds, wait_until
 from xdesktop import WINDOW_H, WINDOW_W
 
-NATIVE_ONLY = ("test_above_a_native_wayland_window_opened_after_it", "test_click_on_a_clear_pixel_reaches_a_native_wayland_window")
+# The checks with a native Wayland window, for the desktops that have Wayland clients.
+NATIVE_ONLY = ("test_above_a_native_wayland_window_opened_after_it",
+               "test_click_on_a_clear_pixel_reaches_a_native_wayland_window")
 
 # desktop: {check: why the desktop cannot pass it}
 TABLE = {
@@ -86,11 +88,6 @@ class Checks:
             proc.kill()
         proc.communicate()
 
-    def spawned(self, argv_or_proc):
-        proc = argv_or_proc if isinstance(argv_or_proc, subprocess.Popen) else self.desktop.spawn(argv_or_proc)
-        self.addCleanup(self.desktop.stop, proc)
-        return proc
-
     def x_window_behind(self):
         """An ordinary X window over the whole screen that logs its presses: (its client area, the log's path)."""
         d = self.desktop
@@ -105,7 +102,7 @@ class Checks:
         program `proc` is held still while the screen is read, so that the screen stands still."""
         d = self.desktop
         log_path = os.path.join(d.tmp, f"native-{time.monotonic_ns()}.log")
-        self.spawned(d.native_window(log_path))
+        self.addCleanup(d.stop, d.native_window(log_path))
 
         def red_area():
             if proc:
@@ -310,7 +307,8 @@ class Checks:
         self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.down(1)))
         start = d.held_position(window)
         # Towards the middle of the screen, in four steps; the window keeps its place under the pointer.
-        offset = (120 if start[0] < (d.width - WINDOW_W) // 2 else -120, 90 if start[1] < (d.height - WINDOW_H) // 2 else -90)
+        offset = (120 if start[0] < (d.width - WINDOW_W) // 2 else -120,
+                  90 if start[1] < (d.height - WINDOW_H) // 2 else -90)
         for i in range(1, 5):
             pointer.move_by(offset[0] // 4, offset[1] // 4)
             target = (start[0] + offset[0] * i // 4, start[1] + offset[1] * i // 4)
@@ -366,10 +364,12 @@ def row(name, desktop, expected):
     for check in NATIVE_ONLY:
         if not desktop.WAYLAND:
             body[check] = None  # no native Wayland clients on an X11 desktop
-    for check in expected:
-        # A function of the row's own: the mark would otherwise go on the check of every row.
-        body[check] = unittest.expectedFailure(functools.wraps(getattr(Checks, check))(
-            lambda self, check=check: getattr(Checks, check)(self)))
+    for check, reason in expected.items():
+        # A function of the row's own, the mark would otherwise go on the check of every row; its description, which
+        # the run prints beside the result, says why it fails.
+        method = functools.wraps(getattr(Checks, check))(lambda self, check=check: getattr(Checks, check)(self))
+        method.__doc__ = f"expected to fail on {desktop.NAME}: {reason}"
+        body[check] = unittest.expectedFailure(method)
     return type(name, (Checks, unittest.TestCase), body)
 
 
