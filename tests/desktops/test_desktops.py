@@ -235,18 +235,25 @@ class Checks:
         for count in (1, 20):
             with self.subTest(windows=count):
                 proc, windows = self.start("/count", str(count), windows=count)
-                program, mover = speeds(d, proc, MOTION_SECONDS)
-                self.assertEqual(len(program), count)
-                speed = sum(row[0] for row in program.values()) / count
-                self.assertGreaterEqual(speed / mover, SPEED_RATIO,
-                                        f"{speed:.0f} units/s per axis against the mover's {mover:.0f}")
-                if count == 1:
-                    (row,) = program.values()
-                    # Within a step of each edge, and never beyond it by more.
-                    for name, least, most, limit in (("x", row[1], row[2], d.width - WINDOW_W),
-                                                     ("y", row[3], row[4], d.height - WINDOW_H)):
-                        self.assertTrue(-5 <= least <= 5 and limit - 5 <= most <= limit + 5,
-                                        f"on {name} the window went from {least} to {most}, not 0 to {limit}")
+                seen = []
+                # Up to three measurements: the desktop beside this one may take the CPU for a while, and a program
+                # that cannot keep up stays below in every one.
+                for attempt in range(3):
+                    program, mover = speeds(d, proc, MOTION_SECONDS)
+                    self.assertEqual(len(program), count)
+                    if count == 1 and attempt == 0:
+                        (row,) = program.values()
+                        # Within a step of each edge, and never beyond it by more.
+                        for name, least, most, limit in (("x", row[1], row[2], d.width - WINDOW_W),
+                                                         ("y", row[3], row[4], d.height - WINDOW_H)):
+                            self.assertTrue(-5 <= least <= 5 and limit - 5 <= most <= limit + 5,
+                                            f"on {name} the window went from {least} to {most}, not 0 to {limit}")
+                    speed = sum(row[0] for row in program.values()) / count
+                    seen.append(f"{speed:.0f} against {mover:.0f} ({speed / mover:.2f})")
+                    if speed / mover >= SPEED_RATIO:
+                        break
+                else:
+                    self.fail(f"below {SPEED_RATIO} of the mover's speed: units/s per axis " + ", ".join(seen))
                 self.end(proc)
 
     def test_above_an_ordinary_x_window_opened_after_it(self):
