@@ -7,7 +7,6 @@ as expected failures, so that the day one passes the run shows it (an unexpected
 
 import functools
 import os
-import re
 import subprocess
 import time
 import unittest
@@ -225,9 +224,7 @@ class Checks:
         extents = d.prop(window, "_NET_FRAME_EXTENTS")
         self.assertTrue("0, 0, 0, 0" in extents or "not found" in extents, extents)
         # Whatever the window manager put it in is no bigger than the window: no frame drawn around it.
-        parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", d.x(["xwininfo", "-children", "-id", str(window)]))
-        if "(the root window)" not in parent.group(2):
-            self.assertEqual(d.geometry(int(parent.group(1), 16))[2:], (WINDOW_W, WINDOW_H), "the window's frame")
+        self.assertEqual(d.geometry(d.top_level(window))[2:], (WINDOW_W, WINDOW_H), "the window's frame")
         self.assertEqual(len(d.windows(proc)), 1)
 
     def test_speed_against_a_plain_mover_and_turns_at_the_edges(self):
