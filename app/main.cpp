@@ -1,3 +1,4 @@
+#include "AnswerHub.h"
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "Exception.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,7 +47,7 @@ int failStartup(const char *className, const std::string &message, const void *r
     std::fprintf(stderr, "%s\n", bimzel::oneLine(text).c_str());
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    Application::boxText(QString::fromLocal8Bit(text)), QMessageBox::Ok);
+                    Application::boxText(QString::fromUtf8(bimzel::visibleText(text))), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     // The windows opened before the failure stay on top; the box that says why must not end up under them.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -62,6 +64,18 @@ void destroyAllWindows()
     Form1 = nullptr;
 }
 
+// With no session bus named, the first connection to one (the toolkit's accessibility bridge asks for it at start)
+// would have the bus library start a bus daemon for the X display, which outlives the program. A bus the session
+// keeps at its usual place is still found; none is started.
+void startNoSessionBus()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,10 +87,21 @@ int main(int argc, char **argv)
     // With many windows the program mostly waits and wakes; the toolkit's own event loop does that for less than
     // the GLib one it would pick, and nothing here needs GLib's. A choice made in the environment stands.
     setenv("QT_NO_GLIB", "1", 0);
+    startNoSessionBus();
     Application application(argc, argv);
     application.setApplicationName(QStringLiteral("bimzel"));
     // Only the first window ends the program, whatever else is still open.
     application.setQuitOnLastWindowClosed(false);
+    // Without the toolkit's own options, which it has taken out.
+    TForm1::setCommandLine(argc, argv);
+    // A window another client destroys goes as if closed; the connection holding the windows ended under the
+    // program leaves it nothing to show, which is an error.
+    x11::AnswerHub::onLoss(TForm1::windowDestroyed, [](int error) {
+        std::fprintf(stderr,
+                     "bimzel: the X server closed the program's connection (error %d), and its windows with it\n",
+                     error);
+        QCoreApplication::exit(1);
+    });
 
     int exitCode = 0;
     try {

@@ -139,6 +139,12 @@ Point DesktopLayout::toDevice(Point logical) const
             s->device.y + roundToInt((logical.y - s->top) * s->device.scale)};
 }
 
+double DesktopLayout::scaleAt(Point logical) const
+{
+    const Placed *s = screenAt(logical, Space::Logical);
+    return s ? s->device.scale : 1.0;
+}
+
 Point DesktopLayout::toLogical(Point device) const
 {
     const Placed *s = screenAt(device, Space::Device);

@@ -30,6 +30,9 @@ public:
 
     Point toDevice(Point logical) const;
     Point toLogical(Point device) const;
+    // The scale of the screen a window standing at `logical` is on, which its size and picture in device pixels
+    // take: that of its top-left corner, which places it.
+    double scaleAt(Point logical) const;
 
     // The toolkit's own units, in which each screen keeps its origin in device pixels and only its extent is
     // scaled. Pointer positions arrive in them and window positions are given in them.

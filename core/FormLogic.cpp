@@ -70,8 +70,8 @@ Spawn spawnPlace(const std::function<DesktopRect()> &desktop, int width, int hei
     spawn.dirY = randomDirection(random);
     const DesktopRect across = desktop();
     spawn.position.x = randomPosition(across.Left, across.Right, width, random);
-    // Read again: a screen may have changed meanwhile, and each axis has always been placed by what the desktop
-    // was at that moment.
+    // Read again: a screen may have changed between the two reads, and each axis is placed by the desktop as it is
+    // when that axis is drawn.
     const DesktopRect down = desktop();
     spawn.position.y = randomPosition(down.Top, down.Bottom, height, random);
     return spawn;

@@ -73,8 +73,9 @@ private:
 };
 
 // Where and which way a new window starts: a random diagonal heading, and a place that keeps a window of the
-// spawning window's size wholly on the desktop. The draws come in the order dirX, dirY, left, top, and the
-// desktop is read once for each axis, as a window that spawns has always done.
+// spawning window's size wholly on the desktop. The draws come in the order dirX, dirY, left, top: the order of
+// the random draws is part of the behaviour. The desktop is read once for each axis, since a screen may change between
+// the two reads.
 struct Spawn {
     int dirX = 1;
     int dirY = 1;

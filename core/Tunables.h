@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Every number the program is tuned by. The build and the tests read them from here too.
+// Every number the program is tuned by, and the title its windows show. The build and the tests read them from
+// here too.
 namespace bimzel {
+
+inline constexpr char WindowTitle[] = "Bimzel Simulator";
 
 // A window's client area, in logical units.
 inline constexpr int WindowWidth = 150;
@@ -12,7 +15,7 @@ inline constexpr int WindowHeight = 137;
 
 // Each tick moves a window this far on each axis, in logical units.
 inline constexpr int StepUnits = 5;
-// How often a moving window steps: about the floor a desktop's timers have always had.
+// How often a moving window steps: about the shortest interval a desktop's timers keep to.
 inline constexpr int TickMilliseconds = 10;
 
 // How many ticks a window may step ahead of the place the window manager last answered: full speed while answers

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
        libx11-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev x11proto-dev)
-test=(python3 xvfb openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
+test=(python3 xvfb xauth weston dbus-x11 openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
       icoutils libxml2-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
       clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 wine
       mutter kwin-x11 kwin-wayland xwayland i3-wm xfwm4 xfconf dbus-daemon weston libgl1-mesa-dri

@@ -28,7 +28,6 @@ bool FirstForm = true;
 namespace {
 
 const wchar_t className[] = L"TForm1";
-const wchar_t title[] = L"Bimzel Simulator";
 
 std::unordered_set<TForm1 *> openForms;
 
@@ -136,7 +135,7 @@ void TForm1::createWindow()
 {
     const DWORD exStyle = WS_EX_LAYERED | WS_EX_TOPMOST | (m_first ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
     // Sized for 96 DPI here, then for the DPI it turns out to have.
-    if (!CreateWindowExW(exStyle, className, title, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr,
+    if (!CreateWindowExW(exStyle, className, wide(bimzel::WindowTitle).c_str(), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr,
                          nullptr, m_instance, this))
         Win32Error::throwLast(L"Creating a window");
     openForms.insert(this);

@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
 #include "CommandLine.h"
-#include "CompositorWatch.h"
 #include "DesktopGeometry.h"
 #include "InjectedFault.h"
 #include "Metronome.h"
 #include "PictureView.h"
+#include "SelectionWatch.h"
 #include "SharedPicture.h"
 #include "ShowPacer.h"
 #include "Tunables.h"
@@ -13,6 +13,7 @@
 #include "WindowMover.h"
 #include "X11Desktop.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,13 +32,7 @@ int openWindows = 0;
 // True while the first window's creation handler opens the windows asked for on the command line.
 bool openingCommandLineWindows = false;
 
-std::vector<std::string> commandLineArguments()
-{
-    std::vector<std::string> arguments;
-    for (const QString &argument : QCoreApplication::arguments())
-        arguments.push_back(argument.toLocal8Bit().toStdString());
-    return arguments;
-}
+std::vector<std::string> givenArguments;
 
 bimzel::MouseButton coreButton(Qt::MouseButton button)
 {
@@ -91,7 +86,7 @@ TForm1::TForm1()
     // Should anything show the toolkit's window after all, it stays off the screen.
     if (m_ownWindow)
         setAttribute(Qt::WA_DontShowOnScreen);
-    setWindowTitle(QStringLiteral("Bimzel Simulator"));
+    setWindowTitle(QString::fromUtf8(bimzel::WindowTitle));
     setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
     Image1->setGeometry(rect());
     Image1->setPaintsPicture(!m_ownWindow);
@@ -102,7 +97,7 @@ TForm1::TForm1()
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Metronome::setEnabled(Timer1, true);
 
-    connect(&x11::CompositorWatch::instance(), &x11::CompositorWatch::changed, this, &TForm1::redress);
+    connect(&x11::SelectionWatch::compositor(), &x11::SelectionWatch::changed, this, &TForm1::redress);
 }
 
 void TForm1::connectImage1()
@@ -135,10 +130,31 @@ int TForm1::openCount()
     return openWindows;
 }
 
+void TForm1::setCommandLine(int argc, char **argv)
+{
+    givenArguments.assign(argv, argv + argc);
+}
+
+void TForm1::windowDestroyed(std::uint32_t id)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TForm1 *>(widget); form && form->windowId() == id) {
+            form->closed();
+            return;
+        }
+    }
+}
+
+// Never makes the toolkit's window: one the toolkit has not made yet cannot have been destroyed.
+std::uint32_t TForm1::windowId() const
+{
+    return m_picture ? m_picture->id() : std::uint32_t(internalWinId());
+}
+
 void TForm1::FormCreate(QObject *)
 {
     m_logic.formCreate();
-    bimzel::scanCommandLine(commandLineArguments(), FirstForm, [](int extraWindows) {
+    bimzel::scanCommandLine(givenArguments, FirstForm, [](int extraWindows) {
         // The whole batch at once, so that a number far too large is refused before any window opens.
         bimzel::ensureRoomForWindows(openCount(), extraWindows);
         const QScopedValueRollback opening(openingCommandLineWindows, true);
@@ -158,13 +174,13 @@ void TForm1::Timer1Timer()
         return;
     // Held while the window manager is far behind with its moves, so that the window goes on from where it
     // stands.
-    if (!m_mover->mayStep())
+    if (!m_mover->readyToStep())
         return;
 #ifdef BIMZEL_FAULT_SWITCH
     if (this == Form1)
         bimzel::injectedFault("tick");
 #endif
-    m_mover->moveTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
+    goTo(m_logic.tick(m_mover->position(), Width(), Height(), DesktopGeometry::desktopRect()), true);
 }
 
 void TForm1::NewBimzel(QObject *)
@@ -212,7 +228,7 @@ void TForm1::followPointer(QPoint globalPos, Qt::MouseButtons held)
     const bimzel::FormLogic::Follow follow =
         m_logic.pointerMoved(DesktopGeometry::logicalPosition(globalPos), coreButtons(held));
     if (follow.moveTo)
-        m_mover->moveTo(*follow.moveTo, false);
+        goTo(*follow.moveTo, false);
     endDrag(follow.end);
 }
 
@@ -249,6 +265,19 @@ void TForm1::applyTimer()
     Metronome::setEnabled(Timer1, m_logic.timerEnabled());
 }
 
+void TForm1::goTo(bimzel::Point position, bool step)
+{
+    // The step that brings the window onto a screen of another scale gives it that screen's size and picture.
+    const double scale = DesktopGeometry::layout().scaleAt(position);
+    if (m_picture && scale != m_shapedRatio) {
+        const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), scale);
+        const bimzel::Point device = DesktopGeometry::layout().toDevice(position);
+        m_picture->setPicture(picture.windowImage, picture.opaqueRuns, m_shapedBounding, {device.x, device.y});
+        m_shapedRatio = scale;
+    }
+    m_mover->moveTo(position, step);
+}
+
 void TForm1::makeWindow()
 {
     if (!m_ownWindow)
@@ -278,7 +307,6 @@ bool TForm1::mappedOrHidden() const
     return !isVisible() || (windowHandle() && windowHandle()->isExposed());
 }
 
-// The window keeps the size in device pixels of the screen it opens on, as the toolkit's windows do here.
 void TForm1::makePictureWindow()
 {
     const bool placed = testAttribute(Qt::WA_Moved);
@@ -288,9 +316,9 @@ void TForm1::makePictureWindow()
     // Unplaced, it starts in the middle of the screen, as the toolkit's windows do, and the window manager places it.
     const QPoint toolkit = placed ? pos() : screen->geometry().center() - rect().center();
     const bimzel::Point device = DesktopGeometry::layout().toolkitToDevice({toolkit.x(), toolkit.y()});
-    const qreal ratio = screen->devicePixelRatio();
+    const qreal ratio = DesktopGeometry::layout().scaleAt(DesktopGeometry::layout().toLogical(device));
     const SharedPicture::Fitted &picture = SharedPicture::forClientArea(size(), ratio);
-    const bool bounding = !x11::CompositorWatch::instance().running();
+    const bool bounding = !x11::SelectionWatch::compositor().running();
     m_picture = std::make_unique<x11::PictureWindow>(
         x11::PictureWindow::Look{
             {device.x, device.y}, placed, picture.windowImage, picture.opaqueRuns, bounding, m_offTaskbar},
@@ -329,7 +357,7 @@ void TForm1::picturePressed(Qt::MouseButton button, QPoint devicePosition, std::
 void TForm1::dressWindow()
 {
     const qreal ratio = devicePixelRatioF();
-    const bool bounding = !x11::CompositorWatch::instance().running();
+    const bool bounding = !x11::SelectionWatch::compositor().running();
     if (ratio == m_shapedRatio && bounding == m_shapedBounding)
         return;
     x11::applyShape(this, SharedPicture::forClientArea(size(), ratio).opaqueRuns, bounding);
@@ -340,8 +368,8 @@ void TForm1::dressWindow()
 void TForm1::redress()
 {
     if (m_picture) {
-        // Only the compositor can have changed: the window keeps its screen's ratio.
-        const bool bounding = !x11::CompositorWatch::instance().running();
+        // Only the compositor can have changed: the screen's ratio is taken with the window's next step.
+        const bool bounding = !x11::SelectionWatch::compositor().running();
         if (bounding != m_shapedBounding)
             m_picture->setShape(SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns, bounding);
         m_shapedBounding = bounding;
@@ -392,6 +420,11 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    closed();
+}
+
+void TForm1::closed()
+{
     if (this == Form1) {
         QCoreApplication::quit();
         return;

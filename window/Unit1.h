@@ -23,6 +23,10 @@ public:
     ~TForm1() override;
 
     static int openCount();
+    // The arguments the windows read, as given: the toolkit's own list has every byte that is not UTF-8 replaced.
+    static void setCommandLine(int argc, char **argv);
+    // Another client destroyed this X window: if it is one of the windows', that window is gone as if closed.
+    static void windowDestroyed(std::uint32_t id);
 
     // Where the window stands, in logical units, as the program keeps it: the display server may be a move or
     // two behind.
@@ -66,7 +70,11 @@ private:
     void endDrag(bimzel::FormLogic::DragEnd end);
     void keepOffTaskbar();
     void applyTimer();
+    void goTo(bimzel::Point position, bool step);
     void makePictureWindow();
+    std::uint32_t windowId() const;
+    // Closing the first window ends the program; any other goes on its own.
+    void closed();
     x11::PictureWindow::Input pictureInput();
     void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);
 

@@ -34,9 +34,12 @@ bool WindowMover::onScreen() const
     return m_window->windowHandle() && m_window->windowHandle()->isExposed();
 }
 
-bool WindowMover::mayStep() const
+bool WindowMover::readyToStep()
 {
-    return !m_x11 || !m_x11->tracking() || m_x11->mayStep();
+    if (!m_x11 || !m_x11->tracking() || m_x11->mayStep())
+        return true;
+    m_x11->retryLost();
+    return false;
 }
 
 void WindowMover::moveTo(bimzel::Point position, bool step)

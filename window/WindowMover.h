@@ -25,8 +25,9 @@ public:
 
     // Where the window stands, as the program keeps it: the display server may be a move or two behind.
     bimzel::Point position() const;
-    // Whether a tick may step the window now: a display server that is slow to answer holds it back.
-    bool mayStep() const;
+    // Whether a tick may step the window now: a display server that is slow to answer holds it back, and a move it
+    // will never answer is asked again meanwhile.
+    bool readyToStep();
     // A tick's step, or (`step` false) a place the user dragged the window to.
     void moveTo(bimzel::Point position, bool step);
     // True while the window is on the screen, with a position of its own to move from.

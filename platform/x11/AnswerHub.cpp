@@ -2,6 +2,7 @@
 
 #include "PictureWindow.h"
 #include "Restacker.h"
+#include "SelectionWatch.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 #include "X11Mover.h"
@@ -12,6 +13,19 @@
 #include <cstring>
 
 namespace x11 {
+
+namespace {
+
+std::function<void(std::uint32_t)> destroyedHandler;
+std::function<void(int)> lostHandler;
+
+} // namespace
+
+void AnswerHub::onLoss(std::function<void(std::uint32_t id)> destroyed, std::function<void(int error)> lost)
+{
+    destroyedHandler = std::move(destroyed);
+    lostHandler = std::move(lost);
+}
 
 AnswerHub &AnswerHub::instance()
 {
@@ -77,12 +91,24 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
 void AnswerHub::addWindow(std::uint32_t id, PictureWindow *window)
 {
     m_windows.insert(id, window);
-    if (!m_restackerLooked && m_ownConnection) {
-        m_restackerLooked = true;
-        m_restacker = Restacker::ifNeeded(m_connection);
+    if (!m_managerWatched && m_ownConnection) {
+        m_managerWatched = true;
+        m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
+        QObject::connect(&SelectionWatch::windowManager(), &SelectionWatch::changed, [this] { managerChanged(); });
     }
     if (m_restacker)
         m_restacker->add(id);
+}
+
+// Maps asked of a window manager that is gone are lost with it: asked again, they reach the next one, or with
+// none the server maps the windows at once. Whether the program keeps its windows above is decided anew.
+void AnswerHub::managerChanged()
+{
+    m_restacker.reset();
+    m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
+    for (PictureWindow *window : std::as_const(m_windows))
+        window->showAgain();
+    flushSoon();
 }
 
 void AnswerHub::removeWindow(std::uint32_t id)
@@ -134,7 +160,7 @@ void AnswerHub::flushSoon()
 
 void AnswerHub::readDue()
 {
-    if (!m_ownConnection || now() - m_lastRead < bimzel::TickMilliseconds / 2)
+    if (!m_ownConnection || m_broken || now() - m_lastRead < bimzel::TickMilliseconds / 2)
         return;
     if (m_notifier->isEnabled()) {
         m_notifier->setEnabled(false);
@@ -151,11 +177,31 @@ void AnswerHub::readAnswers()
         handle(event);
         std::free(event);
     }
-    // The server is gone; the toolkit's own connection reports that and ends the program.
-    if (xcb_connection_has_error(m_connection)) {
+    if (xcb_connection_has_error(m_connection) && !m_broken) {
+        m_broken = true;
         m_notifier->setEnabled(false);
         m_quietCheck.stop();
+        connectionBroke();
     }
+}
+
+// When the toolkit's connection fails too, the server is gone: that one reports it and ends the program.
+void AnswerHub::connectionBroke()
+{
+    xcb_connection_t *toolkit = x11::connection();
+    std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+    if (!xcb_connection_has_error(toolkit) && lostHandler)
+        lostHandler(xcb_connection_has_error(m_connection));
+}
+
+// Only a window the program still has: its own are forgotten here before it destroys them.
+void AnswerHub::destroyed(std::uint32_t id)
+{
+    if (!destroyedHandler || (!m_movers.contains(id) && !m_windows.contains(id)))
+        return;
+    // From the event loop: the handler closes windows, which must not happen in the middle of a read.
+    QMetaObject::invokeMethod(
+        qGuiApp, [id] { destroyedHandler(id); }, Qt::QueuedConnection);
 }
 
 void AnswerHub::sendWaiting()
@@ -218,10 +264,15 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
             window->mapped();
         return false;
     }
+    case XCB_DESTROY_NOTIFY:
+        destroyed(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+        return false;
     case XCB_UNMAP_NOTIFY: {
         auto *unmap = reinterpret_cast<const xcb_unmap_notify_event_t *>(event);
         if (X11Mover *mover = m_movers.value(unmap->window))
             mover->mapped(false);
+        if (PictureWindow *window = m_windows.value(unmap->window))
+            window->unmapped();
         return false;
     }
     default:

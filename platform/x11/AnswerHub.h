@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -63,6 +64,11 @@ public:
     void flushSoon();
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
+    // What the program does when another client destroys one of its windows, and when another client has the X
+    // server close the hub's connection (xkill), taking every window made on it along. Set before the hub
+    // exists, or after.
+    static void onLoss(std::function<void(std::uint32_t id)> destroyed, std::function<void(int error)> lost);
+
     // The answers to every window's moves, which tell a lost request from a slow window manager.
     bimzel::AnswerLog &log() { return m_log; }
     std::int64_t now() const { return m_clock.elapsed(); }
@@ -71,6 +77,7 @@ private:
     // Lives for the run, its connection with it.
     AnswerHub();
     void sendWaiting();
+    void managerChanged();
     void readAnswers();
     // What calls that waited on the connection read into its queue, without reading the socket.
     void readQueued();
@@ -79,9 +86,12 @@ private:
     void keepStructureFromToolkit(std::uint32_t id);
     bool queueInput(const xcb_generic_event_t *event, std::uint32_t window);
     void deliverInput();
+    void destroyed(std::uint32_t id);
+    void connectionBroke();
 
     xcb_connection_t *m_connection;
     const bool m_ownConnection;
+    bool m_broken = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::uint32_t m_toolkitEventMask = 0;
     std::int64_t m_lastRead = 0;
@@ -101,9 +111,10 @@ private:
     bool m_flushPending = false;
     bimzel::AnswerLog m_log;
     QElapsedTimer m_clock;
-    // Where the window manager keeps no window above the others; looked for with the first picture window.
+    // Where the window manager keeps no window above the others; looked for with the first picture window, and
+    // again whenever the window manager changes.
     std::unique_ptr<Restacker> m_restacker;
-    bool m_restackerLooked = false;
+    bool m_managerWatched = false;
 };
 
 } // namespace x11

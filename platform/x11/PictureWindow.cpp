@@ -2,6 +2,7 @@
 
 #include "AnswerHub.h"
 #include "Shapes.h"
+#include "Tunables.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
@@ -140,30 +141,30 @@ QByteArray hostName()
     return gethostname(name.data(), name.size() - 1) == 0 ? QByteArray(name.data()) : QByteArray();
 }
 
+// A fixed size: the window's size changes only with the scale of its screen, and then the program sets it.
+void setSizeHints(Shared &s, xcb_window_t id, bool placed, QPoint position, QSize size)
+{
+    // Flags (user-given position when placed, user-given size, fixed size), position, size, least and most size.
+    const uint32_t w = uint32_t(size.width()), h = uint32_t(size.height());
+    const std::array<uint32_t, 18> sizeHints{
+        (placed ? 1u : 0u) | 2 | 16 | 32, uint32_t(position.x()), uint32_t(position.y()), w, h, w, h, w, h};
+    xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        uint32_t(sizeHints.size()), sizeHints.data());
+}
+
 void setProperties(Shared &s, xcb_window_t id, const PictureWindow::Look &look, QSize size)
 {
     const auto put = [&s, id](xcb_atom_t name, xcb_atom_t type, uint8_t format, std::size_t length, const void *data) {
         xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, id, name, type, format, uint32_t(length), data);
     };
-    static const QByteArray title = QByteArrayLiteral("Bimzel Simulator");
+    static const QByteArray title(bimzel::WindowTitle);
     static const QByteArray wmClass = windowClass();
     static const QByteArray machine = hostName();
     put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.constData());
     put(s.atoms[NetName], s.atoms[Utf8], 8, title.size(), title.constData());
     put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wmClass.size(), wmClass.constData());
     put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, machine.size(), machine.constData());
-    // Flags (user-given position when placed, user-given size, fixed size), position, size, least and most size.
-    const uint32_t w = uint32_t(size.width()), h = uint32_t(size.height());
-    const std::array<uint32_t, 18> sizeHints{(look.placed ? 1u : 0u) | 2 | 16 | 32,
-                                             uint32_t(look.position.x()),
-                                             uint32_t(look.position.y()),
-                                             w,
-                                             h,
-                                             w,
-                                             h,
-                                             w,
-                                             h};
-    put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, sizeHints.size(), sizeHints.data());
+    setSizeHints(s, id, look.placed, look.position, size);
     const std::array<uint32_t, 9> hints{1 | 2, 1, 1}; // takes the focus when given it; starts in the normal state
     put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints.size(), hints.data());
     const std::array<uint32_t, 5> motif{2, 0, 0, 0, 0}; // decorations given, and none
@@ -251,6 +252,19 @@ void PictureWindow::setShape(const std::vector<QRect> &opaqueRuns, bool bounding
     AnswerHub::instance().flushSoon();
 }
 
+void PictureWindow::setPicture(const QImage &picture, const std::vector<QRect> &opaqueRuns, bool bounding, QPoint at)
+{
+    Shared &s = shared();
+    const QSize size = picture.size();
+    setSizeHints(s, m_id, true, at, size);
+    const uint32_t extent[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(s.c, m_id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, extent);
+    const uint32_t background = sharedPicture(s, picture);
+    xcb_change_window_attributes(s.c, m_id, XCB_CW_BACK_PIXMAP, &background);
+    xcb_clear_area(s.c, 0, m_id, 0, 0, 0, 0);
+    setShape(opaqueRuns, bounding);
+}
+
 void PictureWindow::setIcon(const QIcon &icon)
 {
     Shared &s = shared();
@@ -281,14 +295,22 @@ void PictureWindow::map(bool takeFocus, bool activate)
         xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, m_id, s.atoms[UserTime], XCB_ATOM_CARDINAL, 32, 1, &never);
     }
     m_activateOnMap = activate;
+    m_shown = true;
     xcb_map_window(s.c, m_id);
     // Windows shown together leave together, in one write.
     AnswerHub::instance().flushSoon();
 }
 
+void PictureWindow::showAgain()
+{
+    if (m_shown && !m_mapped)
+        xcb_map_window(shared().c, m_id);
+}
+
 void PictureWindow::mapped()
 {
     Shared &s = shared();
+    m_mapped = true;
     // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
     // so the input shape set before mapping is set again once it has taken the window on.
     setInputShape(s.c, m_id, m_opaqueRuns);

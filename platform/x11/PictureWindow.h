@@ -48,21 +48,28 @@ public:
 
     std::uint32_t id() const { return m_id; }
     void setShape(const std::vector<QRect> &opaqueRuns, bool bounding);
+    // The picture, and the window's size with it, for a screen of another scale; `at`: where it now stands.
+    void setPicture(const QImage &picture, const std::vector<QRect> &opaqueRuns, bool bounding, QPoint at);
     void setIcon(const QIcon &icon);
     // Without the focus, the window manager is asked to leave it where it is. `activate` asks for the window to
     // be made active once it is mapped, as a window the user just opened is.
     void map(bool takeFocus, bool activate);
+    // Asks again for the map of a window shown and not mapped: the window manager that was to map it is gone.
+    void showAgain();
 
 private:
     friend class AnswerHub;
     // What the hub passes on: the pointer's events on this window, the window manager's messages, the map.
     void handle(const void *xcbEvent);
     void mapped();
+    void unmapped() { m_mapped = false; }
 
     std::uint32_t m_id = 0;
     Input m_input;
     std::vector<QRect> m_opaqueRuns;
     bool m_activateOnMap = false;
+    bool m_shown = false;
+    bool m_mapped = false;
 };
 
 } // namespace x11

@@ -1,5 +1,7 @@
 #include "Restacker.h"
 
+#include "SelectionWatch.h"
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -33,16 +35,23 @@ std::vector<std::uint32_t> rootValues(xcb_connection_t *c, xcb_window_t root, co
 
 } // namespace
 
-std::unique_ptr<Restacker> Restacker::ifNeeded(xcb_connection_t *c)
+std::unique_ptr<Restacker> Restacker::ifNeeded(xcb_connection_t *c, const QList<std::uint32_t> &windows)
 {
+    // A manager that was killed leaves its list of what it supports behind: only its selection says it runs.
+    const bool managerRuns = SelectionWatch::windowManager().running();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const bool managerRuns = !rootValues(c, root, "_NET_SUPPORTING_WM_CHECK").empty();
-    const std::vector<std::uint32_t> supported = rootValues(c, root, "_NET_SUPPORTED");
-    const xcb_atom_t above = internAtom(c, "_NET_WM_STATE_ABOVE");
+    const std::vector<std::uint32_t> supported =
+        managerRuns ? rootValues(c, root, "_NET_SUPPORTED") : std::vector<std::uint32_t>{};
+    const xcb_atom_t above = managerRuns ? internAtom(c, "_NET_WM_STATE_ABOVE") : xcb_atom_t(XCB_ATOM_NONE);
     const bool keepsAbove = std::find(supported.begin(), supported.end(), above) != supported.end();
     if (!bimzel::KeepAbove<xcb_window_t>::needed(managerRuns, keepsAbove))
         return nullptr;
-    return std::make_unique<Restacker>(c);
+    auto restacker = std::make_unique<Restacker>(c);
+    for (const std::uint32_t window : windows)
+        restacker->add(window);
+    // Those already up may have been mapped over meanwhile.
+    restacker->raiseSoon();
+    return restacker;
 }
 
 Restacker::Restacker(xcb_connection_t *c)
@@ -50,6 +59,12 @@ Restacker::Restacker(xcb_connection_t *c)
 {
     const uint32_t children = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &children);
+}
+
+Restacker::~Restacker()
+{
+    const uint32_t none = 0;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &none);
 }
 
 void Restacker::add(std::uint32_t window)

@@ -2,6 +2,8 @@
 
 #include "KeepAbove.h"
 
+#include <QList>
+#include <QObject>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -16,9 +18,13 @@ namespace x11 {
 // the root window's children and raises the program's windows when another is mapped or restacked.
 class Restacker {
 public:
-    // Null where the window manager keeps windows above by itself: then nothing is followed at all.
-    static std::unique_ptr<Restacker> ifNeeded(xcb_connection_t *c);
+    // Null where the window manager keeps windows above by itself: then nothing is followed at all. `windows`: the
+    // program's windows so far.
+    static std::unique_ptr<Restacker> ifNeeded(xcb_connection_t *c, const QList<std::uint32_t> &windows);
     explicit Restacker(xcb_connection_t *c);
+    ~Restacker();
+    Restacker(const Restacker &) = delete;
+    Restacker &operator=(const Restacker &) = delete;
 
     void add(std::uint32_t window);
     // A window manager put the window in a frame, which is then what stands in the stack.
@@ -38,6 +44,7 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> m_topLevelOf; // each window of the program's, and what stands
     std::unordered_set<std::uint32_t> m_ours;                      // the program's top-levels
     bool m_raisePending = false;
+    std::unique_ptr<QObject> m_context = std::make_unique<QObject>(); // a raise due goes with this
 };
 
 } // namespace x11

@@ -56,8 +56,14 @@ void X11Mover::moveTo(QPoint position, bool step)
             send();
         return;
     }
+    retryLost();
+}
+
+void X11Mover::retryLost()
+{
     // A request that was never answered (the window manager may drop one) must not stop the window for good.
-    if (hub.log().lost(m_pending, hub.now())) {
+    AnswerHub &hub = AnswerHub::instance();
+    if (m_flight.inFlight() && hub.log().lost(m_pending, hub.now())) {
         hub.log().givenUp(m_pending, hub.now());
         send();
     }

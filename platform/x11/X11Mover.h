@@ -37,6 +37,8 @@ public:
     QPoint position() const;
     // Whether a tick may step the window now: it runs only so far ahead of the place last answered.
     bool mayStep() const { return m_flight.mayStep(); }
+    // Sends the move in flight again if it will not be answered; meant for ticks that may not step.
+    void retryLost();
     // A tick's step, or (`step` false) a place the user dragged it to.
     void moveTo(QPoint position, bool step);
 

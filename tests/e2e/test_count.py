@@ -146,6 +146,18 @@ class StartupFailure(CountTestCase):
                 self.assertStartupErrorLine(err, "EConvertError", re.escape(f"'{text}' is not a valid integer value."))
                 self.assertNothingLeft()
 
+    def test_value_that_is_not_utf8_reaches_stderr_as_given(self):
+        # The box shows such bytes escaped (visibleText); its text is not to be read from the X server.
+        d = self.desktop
+        for value in (b"\xff", b"caf\xe9", "café".encode()):
+            with self.subTest(value):
+                proc = subprocess.Popen([PROGRAM, "/count", value], env=d.env(), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                self.addCleanup(self.finish, proc)
+                code, err = self.dismiss(proc, self.wait_box(proc, pictures_allowed=0))
+                self.assertEqual(code, 1)
+                self.assertIn(b" '" + value + b"' is not a valid integer value.\n", err)
+
     def test_very_long_value_gives_a_box_that_fits_the_screen_at_once(self):
         text = "a" * 100000
         d = self.desktop

@@ -64,8 +64,7 @@ class SideBySideScreens(DesktopTestCase):
     def test_windows_roam_every_screen_at_its_scale(self):
         # (environment, scale on the left, scale on the right): in device pixels, whatever the scales, the windows
         # come near the desktop's far edges (sampling misses a few steps) and never pass one by more than a step.
-        # A window keeps the size in pixels of the screen it opened on, so its extent is taken at the scale of
-        # the edge it turns at.
+        # A window has the size in pixels of the screen its corner is on.
         cases = ((("QT_SCALE_FACTOR", "2"), 2, 2), (("QT_SCALE_FACTOR", "1.25"), 1.25, 1.25),
                  (("QT_SCREEN_SCALE_FACTORS", "L=1;R=2"), 1, 2))
         for (name, value), left_scale, right_scale in cases:
@@ -98,7 +97,20 @@ class SideBySideScreens(DesktopTestCase):
                     self.assertLessEqual(max(y for _, y, _, _ in boxes) + 137 * left_scale, 1024 + 5 * left_scale + 1)
                 for w, gs in seen.items():
                     self.assertGreater(len({g[:2] for g in gs}), 3, f"window {w} stood still")
+                # Away from the border, where a sample may fall between a step's move and its resize.
+                for x, y, width, height in boxes:
+                    if abs(x - 1280) > 20 and y < 768 - 20:
+                        scale = left_scale if x < 1280 else right_scale
+                        self.assertEqual((width, height), (round(150 * scale), round(137 * scale)), (x, y))
                 self.end(proc)
+
+    def test_windows_take_the_scale_of_the_screen_left_when_one_is_removed(self):
+        proc, windows = self.start("/count", "6", windows=6, env={"QT_SCREEN_SCALE_FACTORS": "L=1;R=2"})
+        d = self.desktop
+        sizes = lambda: {tuple(g[2:]) for g in map(d.geometry, windows) if g}
+        wait_until(lambda: (300, 274) in sizes(), 30, message="a window on the screen at 200 %")
+        subprocess.run(["xrandr", "--delmonitor", "R"], env=d.env(), capture_output=True, check=True)
+        wait_until(lambda: sizes() == {(150, 137)}, 10, message="every window at 100 %")
 
 
 class ChangingScreen(DesktopTestCase):

@@ -1,6 +1,7 @@
 """What the desktop may do to a running program: a failing handler, a window manager replaced, the X server gone."""
 
 import os
+import signal
 import socket
 import struct
 import subprocess
@@ -66,6 +67,78 @@ class DesktopChanges(DesktopTestCase):
         self.assertEqual(proc.returncode, 1)  # not a signal: no abort, no core
         err = proc.stderr.read()
         self.assertIn("X11 connection broke", err)
+
+
+class ManagerKilledDuringABurst(DesktopTestCase):
+    def test_every_window_comes_up_and_is_taken_on_by_the_next_manager(self):
+        # The maps it held die with it: every window must still come up, and be taken on by the next manager.
+        d = self.desktop
+        proc = d.run_program("/count", "200")
+        self.addCleanup(self.end, proc)
+        # Stopped once it is taking the burst on, it holds the maps of the rest when it dies.
+        wait_until(lambda: d.windows(proc), 10, interval=0.01, message="the first windows")
+        os.kill(d.wm_proc.pid, signal.SIGSTOP)
+        time.sleep(1)  # for the rest of the burst to reach it
+        d.wm_proc.kill()
+        d.wm_proc.wait()
+        d.wait_windows(proc, 200, timeout=30)
+        d.start_wm("openbox")
+        wait_until(lambda: len(d.client_list()) >= 200, 30, message="the new manager to take on every window")
+
+
+class WindowsTakenAway(DesktopTestCase):
+    """Other clients ending the program's windows: the program ends with its first window, however it went."""
+    COMPOSITOR = False
+    # What the program says when its windows' connection is ended: its own words, or, where the toolkit's
+    # windows are used, the toolkit's.
+    LOST = "bimzel: the X server closed the program's connection"
+
+    def test_xkill_on_a_window_ends_the_program_with_one_line(self):
+        d = self.desktop
+        proc, windows = self.start("/count", "3", windows=3)
+        spawned = next(w for w in windows if w != d.first_window(windows))
+        d.x(["xkill", "-id", str(spawned)], check=True)
+        self.assertEqual(proc.wait(5), 1)
+        lines = proc.stderr.read().strip().splitlines()
+        self.assertIn(self.LOST, lines[-1])
+        if self.LOST.startswith("bimzel"):
+            self.assertEqual(len(lines), 1, lines)
+
+    def test_destroyed_windows_go_and_the_first_ends_the_program(self):
+        d = self.desktop
+        proc, windows = self.start("/count", "3", windows=3)
+        first = d.first_window(windows)
+        spawned = [w for w in windows if w != first]
+        d.xdotool("windowclose", spawned[0])
+        self.assertMoving(first)
+        self.assertMoving(spawned[1])
+        self.assertIsNone(proc.poll())
+        for window in (spawned[1], first):
+            d.xdotool("windowclose", window)
+        self.assertEqual(proc.wait(5), 0)
+
+
+class WindowsTakenAwayWithoutWindowManager(WindowsTakenAway):
+    WM = None
+
+
+class ToolkitWindowsTakenAway(WindowsTakenAway):
+    # No 32-bit visual: the toolkit's windows are shown, on the toolkit's connection.
+    SERVER_ARGS = ("-extension", "Composite")
+    LOST = "The X11 connection broke"
+
+
+class NoSessionBus(DesktopTestCase):
+    def test_no_bus_daemon_outlives_the_program(self):
+        # A desktop started without a session bus (startx, a bare X server): the bus library would start one for
+        # the display on the program's first call, and leave it running.
+        d = self.desktop
+        proc, (window,) = self.start(env={"DBUS_SESSION_BUS_ADDRESS": None})
+        d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+        self.assertEqual(proc.wait(10), 0)
+        left = [name for name in d.processes() if name.startswith("dbus")]
+        self.assertEqual(left, [], "started for the program and left running")
+        self.assertEqual(proc.stderr.read(), "")
 
 
 class FullServer(DesktopTestCase):

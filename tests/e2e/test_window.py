@@ -6,7 +6,8 @@ import subprocess
 import time
 import unittest
 
-from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, XDesktop, wait_until)
+from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, WaylandSession, XDesktop,
+                      wait_until)
 
 
 class WindowLooks(DesktopTestCase):
@@ -152,8 +153,13 @@ class WindowLifetime(DesktopTestCase):
         self.assertEqual(proc.wait(10), 0)
 
     def test_in_a_wayland_session_it_runs_on_the_x_display(self):
-        proc, (window,) = self.start(env={"WAYLAND_DISPLAY": "wayland-test", "XDG_SESSION_TYPE": "wayland"})
-        self.assertMoving(window)
+        # Some sessions choose Wayland for every program of the toolkit's.
+        for chosen in ({}, {"QT_QPA_PLATFORM": "wayland;xcb"}):
+            with self.subTest(**chosen):
+                proc, (window,) = self.start(
+                    env={"WAYLAND_DISPLAY": "wayland-test", "XDG_SESSION_TYPE": "wayland", **chosen})
+                self.assertMoving(window)
+                self.end(proc)
 
     def test_on_the_display_named_on_its_command_line_it_moves_there(self):
         # $DISPLAY names another live server: the window, and each of its moves, belong to the one named.
@@ -164,19 +170,38 @@ class WindowLifetime(DesktopTestCase):
         self.assertMoving(window)
 
     def test_without_a_display_it_says_so_and_exits_with_one(self):
-        for display in (None, ":97"):
-            with self.subTest(display=display):
-                env = dict(os.environ)
-                env.pop("DISPLAY", None)
-                env.pop("WAYLAND_DISPLAY", None)
-                if display:
-                    env["DISPLAY"] = display
+        # A server that refuses the program: it asks for a cookie the program does not have.
+        cookies = os.path.join(self.desktop.tmp, "cookies")
+        subprocess.run(["xauth", "-f", cookies, "add", ":0", "MIT-MAGIC-COOKIE-1", "0" * 32], check=True,
+                       capture_output=True)
+        locked = XDesktop(wm=None, compositor=False, server_args=("-auth", cookies))
+        self.addCleanup(locked.close)
+        locked.start()
+        weston = WaylandSession()
+        self.addCleanup(weston.close)
+        weston.start()
+        cases = {
+            "no DISPLAY": ({}, "DISPLAY is not set"),
+            "nothing at the display": ({"DISPLAY": ":97"}, "':97'"),
+            "refused": ({"DISPLAY": locked.display}, f"'{locked.display}'"),
+            "Wayland session, no DISPLAY": ({"WAYLAND_DISPLAY": "nonexistent"}, "needs Xwayland"),
+            "Wayland session, refused": ({"WAYLAND_DISPLAY": "nonexistent", "DISPLAY": locked.display},
+                                         "needs Xwayland"),
+            "Wayland compositor without Xwayland": (weston.env(), "needs Xwayland"),
+            "Wayland platform chosen": ({**weston.env(), "QT_QPA_PLATFORM": "wayland"}, "needs Xwayland"),
+        }
+        for name, (extra, says) in cases.items():
+            with self.subTest(name):
+                env = {name: value for name, value in os.environ.items()
+                       if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                env.update({"XAUTHORITY": os.path.join(self.desktop.tmp, "none"), "XDG_RUNTIME_DIR": self.desktop.tmp,
+                            **extra})
                 result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=10)
-                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.returncode, 1, result.stderr)  # not 134: no abort, no core
                 lines = result.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn("display", lines[0])
-
+                self.assertIn(says, lines[0])
 
 if __name__ == "__main__":
     unittest.main()

@@ -70,11 +70,12 @@ class XDesktop:
         return self
 
     def env(self, **extra):
+        """The desktop's environment with extra settings; a setting of None leaves the variable out."""
         env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.tmp)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("QT_QPA_PLATFORM", None)
         env.update(extra)
-        return env
+        return {name: value for name, value in env.items() if value is not None}
 
     def spawn(self, argv, **kw):
         proc = subprocess.Popen(argv, env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
@@ -152,6 +153,20 @@ class XDesktop:
     def position(self, window):
         g = self.geometry(window)
         return (g[0], g[1]) if g else None
+
+    def processes(self):
+        """The names of this user's processes that run on this desktop ($DISPLAY), whoever started them."""
+        names = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if f"DISPLAY={self.display}".encode() not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:  # gone meanwhile, or another user's
+                continue
+        return names
 
     def prop(self, window, name):
         return self.x(["xprop", "-id", str(window), name])
@@ -233,6 +248,32 @@ class XDesktop:
     # --- input ----------------------------------------------------------------------------------------
     def xdotool(self, *args):
         return self.x(["xdotool", *map(str, args)], check=True)
+
+
+class WaylandSession:
+    """A Wayland compositor with no X server beside it (weston, headless, no Xwayland), as a sandbox or a session
+    without Xwayland has."""
+
+    SOCKET = "bimzel-test"
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="bimzel-wayland-")
+
+    def start(self):
+        self.proc = subprocess.Popen(
+            ["weston", "--no-config", "--backend=headless-backend.so", f"--socket={self.SOCKET}"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, self.SOCKET)), 10, message="the compositor")
+        return self
+
+    def env(self):
+        return {"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.SOCKET}
+
+    def close(self):
+        if hasattr(self, "proc"):
+            self.proc.terminate()
+            self.proc.wait(5)
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class Screenshot:

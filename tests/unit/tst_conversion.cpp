@@ -15,6 +15,8 @@ private slots:
     void raisedFromRealCode();
     void startupErrorText_data();
     void startupErrorText();
+    void visibleText_data();
+    void visibleText();
 };
 
 void TestConversion::integers_data()
@@ -131,6 +133,32 @@ void TestConversion::startupErrorText()
     const std::string text = bimzel::startupErrorText("EConvertError", "bimzel", 0x1A2BC, message.toStdString());
     QCOMPARE(QByteArray::fromStdString(text), expected);
     QCOMPARE(bimzel::oneLine(text), std::string(expected.replace("\r\n", " ").trimmed().constData()));
+}
+
+void TestConversion::visibleText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("ASCII") << QByteArray("'abc' is not") << QByteArray("'abc' is not");
+    QTest::newRow("UTF-8 kept") << QByteArray("'\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'")
+                                << QByteArray("'\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80'");
+    QTest::newRow("stray byte") << QByteArray("'\xFF'") << QByteArray("'\\xFF'");
+    QTest::newRow("Latin-1") << QByteArray("'caf\xE9 1'") << QByteArray("'caf\\xE9 1'");
+    QTest::newRow("cut short at the end") << QByteArray("\xE2\x82") << QByteArray("\\xE2\\x82");
+    QTest::newRow("cut short before ASCII") << QByteArray("\xE2\x82'") << QByteArray("\\xE2\\x82'");
+    QTest::newRow("lone continuation") << QByteArray("\x80") << QByteArray("\\x80");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF\xE0\x80\xAF") << QByteArray("\\xC0\\xAF\\xE0\\x80\\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QByteArray("\\xED\\xA0\\x80");
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QByteArray("\\xF4\\x90\\x80\\x80");
+    QTest::newRow("highest") << QByteArray("\xF4\x8F\xBF\xBF") << QByteArray("\xF4\x8F\xBF\xBF");
+    QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QByteArray("a\0b", 3);
+}
+
+void TestConversion::visibleText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(bimzel::visibleText(text.toStdString())), shown);
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

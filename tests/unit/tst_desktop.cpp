@@ -1,5 +1,11 @@
 #include "DesktopLayout.h"
+#include "Motion.h"
+#include "Tunables.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QSet>
 #include <QTest>
 
 using bimzel::DesktopLayout;
@@ -11,6 +17,8 @@ class TestDesktop : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void windowsOnTheirScreens_data();
+    void windowsOnTheirScreens();
 };
 
 namespace {
@@ -82,6 +90,53 @@ void TestDesktop::layout()
         QCOMPARE(layout.toolkitToDevice(toolkit), device);
         QCOMPARE(layout.deviceToToolkit(device), toolkit);
     }
+}
+
+// Windows gliding across side-by-side screens of different scales, each at the size and place in device pixels of
+// the screen its corner is on: crossing either way, a window that stands on a screen in logical units stands on its
+// pixels at its size, but for a step; with the scaled screen gone, every window is at the scale of the one left.
+void TestDesktop::windowsOnTheirScreens_data()
+{
+    QTest::addColumn<QList<double>>("screens");
+    QTest::newRow("200 % and 100 %") << QList<double>{0, 0, 1920, 1080, 2, 1920, 0, 1920, 1080, 1};
+    QTest::newRow("100 % and 150 %") << QList<double>{0, 0, 1920, 1080, 1, 1920, 0, 1920, 1080, 1.5};
+    QTest::newRow("100 % and a shorter 200 %") << QList<double>{0, 0, 1280, 1024, 1, 1280, 0, 1024, 768, 2};
+    QTest::newRow("the scaled screen removed") << QList<double>{0, 0, 1920, 1080, 1};
+}
+
+void TestDesktop::windowsOnTheirScreens()
+{
+    QFETCH(QList<double>, screens);
+    const std::vector<bimzel::ScreenPixels> pixels = Screens(screens);
+    const DesktopLayout layout(pixels);
+    const bimzel::DesktopRect desktop = layout.rect();
+    QSet<double> scalesSeen;
+    for (const Point start : {Point{0, 0}, Point{int(desktop.Right) / 2, int(desktop.Bottom) / 3}}) {
+        bimzel::Motion m{start.x, start.y, 1, 1};
+        for (int tick = 0; tick < 5000; ++tick) {
+            m = bimzel::nextMotion(m, bimzel::WindowWidth, bimzel::WindowHeight, desktop);
+            double left = 0; // the screens lie side by side from the origin, their tops at 0
+            for (const bimzel::ScreenPixels &s : pixels) {
+                const double width = s.width / s.scale, height = s.height / s.scale;
+                const bool onIt = m.Left >= left && m.Left + bimzel::WindowWidth <= left + width && m.Top >= 0 &&
+                                  m.Top + bimzel::WindowHeight <= height;
+                left += width;
+                if (!onIt)
+                    continue;
+                const Point at = layout.toDevice({m.Left, m.Top});
+                const double scale = layout.scaleAt({m.Left, m.Top});
+                const int w = int(std::lround(bimzel::WindowWidth * scale));
+                const int h = int(std::lround(bimzel::WindowHeight * scale));
+                const int step = int(std::ceil(bimzel::StepUnits * s.scale));
+                QCOMPARE(scale, s.scale);
+                QVERIFY2(at.x >= s.x && at.y >= s.y && at.x + w <= s.x + s.width + step &&
+                             at.y + h <= s.y + s.height + step,
+                         qPrintable(QStringLiteral("%1, %2 at %3 %").arg(at.x).arg(at.y).arg(scale * 100)));
+                scalesSeen.insert(scale);
+            }
+        }
+    }
+    QCOMPARE(scalesSeen.size(), qsizetype(pixels.size()));
 }
 
 namespace QTest {

@@ -1,4 +1,4 @@
-#include "CompositorWatch.h"
+#include "SelectionWatch.h"
 
 #include "X11Connection.h"
 
@@ -10,13 +10,19 @@
 
 namespace x11 {
 
-CompositorWatch &CompositorWatch::instance()
+SelectionWatch &SelectionWatch::compositor()
 {
-    static auto *watch = new CompositorWatch;
+    static auto *watch = new SelectionWatch("_NET_WM_CM_S");
     return *watch;
 }
 
-CompositorWatch::CompositorWatch()
+SelectionWatch &SelectionWatch::windowManager()
+{
+    static auto *watch = new SelectionWatch("WM_S");
+    return *watch;
+}
+
+SelectionWatch::SelectionWatch(const char *prefix)
 {
     xcb_connection_t *c = connection();
     if (!c)
@@ -26,10 +32,10 @@ CompositorWatch::CompositorWatch()
         if (const char *dot = std::strrchr(display, '.'); dot && std::strchr(display, ':') < dot)
             screenNumber = std::atoi(dot + 1);
     }
-    m_selection = atom(("_NET_WM_CM_S" + std::to_string(screenNumber)).c_str());
+    m_selection = atom((prefix + std::to_string(screenNumber)).c_str());
 
     auto owner = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr);
-    m_running = owner && owner->owner != XCB_NONE;
+    m_owner = owner ? owner->owner : XCB_NONE;
     std::free(owner);
 
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
@@ -46,7 +52,7 @@ CompositorWatch::CompositorWatch()
     qGuiApp->installNativeEventFilter(this);
 }
 
-bool CompositorWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool SelectionWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t" || m_xfixesEventBase == 0)
         return false;
@@ -56,9 +62,8 @@ bool CompositorWatch::nativeEventFilter(const QByteArray &eventType, void *messa
     auto *notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t *>(event);
     if (notify->selection != m_selection)
         return false;
-    const bool running = notify->owner != XCB_NONE;
-    if (running != m_running) {
-        m_running = running;
+    if (notify->owner != m_owner) {
+        m_owner = notify->owner;
         emit changed();
     }
     return false;
