@@ -9,7 +9,7 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
 test=(python3 xvfb xauth weston dbus-x11 openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
       icoutils libxml2-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
       clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 wine
-      mutter kwin-x11 kwin-wayland xwayland i3-wm xfwm4 xfconf dbus-daemon weston libgl1-mesa-dri
+      mutter kwin-x11 kwin-wayland xwayland i3-wm xfwm4 xfconf dbus-daemon libgl1-mesa-dri
       pipewire pipewire-bin wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
       python3-dbus python3-gi)
 bench=(xteddy oneko gnuplot-nox procps xrestop)

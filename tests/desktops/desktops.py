@@ -251,10 +251,7 @@ class Desktop(XDesktop):
         self.pointer = None
 
     def env(self, **extra):
-        env = super().env(**{**self.session, **extra})
-        if self.display is None:  # a Wayland compositor not yet up: no X display to name
-            env.pop("DISPLAY")
-        return env
+        return super().env(**{**self.session, **extra})
 
     def start_bus(self):
         """A session bus of the desktop's own."""
