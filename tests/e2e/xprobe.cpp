@@ -476,8 +476,8 @@ int Mover(xcb_connection_t *c, xcb_screen_t *screen, double seconds, int width, 
     return 0;
 }
 
-// The server's time now, as a taskbar has it from the click that asks for the close: mutter ignores a close that
-// carries no time (CurrentTime) for a while after the window showed.
+// The server's time now, as a taskbar has it from the click that asks for the close, for a window manager that
+// weighs a request's time against the window's.
 xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t root)
 {
     const xcb_window_t window = xcb_generate_id(c);
@@ -509,6 +509,8 @@ int Close(xcb_connection_t *c, xcb_window_t root, xcb_window_t window)
     message.type = Atom(c, "_NET_CLOSE_WINDOW");
     message.data.data32[0] = time;
     message.data.data32[1] = 2; // from a pager or taskbar, which the user drives
+    // Checked, so that the server has taken the message before the connection closes: sent unchecked and followed
+    // at once by the disconnect, it was lost now and then.
     xcb_generic_error_t *error = xcb_request_check(
         c, xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                   reinterpret_cast<const char *>(&message)));
