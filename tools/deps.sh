@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a purpose needs: "build" (build and run), "test" (also the test desktop, the
-# file checks, and the Windows cross build with Wine to run it), "bench" (also the second window manager and the
-# peer programs).
+# file checks, the Windows cross build with Wine to run it, and the desktops of the desktops suite), "bench" (also
+# the peer programs and the benchmark's tools).
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
        libx11-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev x11proto-dev)
 test=(python3 xvfb xauth weston dbus-x11 openbox picom xdotool x11-utils x11-xserver-utils imagemagick xterm
       icoutils libxml2-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev file
-      clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 wine)
-bench=(xfwm4 xfconf dbus-daemon xteddy oneko gnuplot-nox procps xrestop)
+      clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 wine
+      mutter kwin-x11 kwin-wayland xwayland i3-wm xfwm4 xfconf dbus-daemon libgl1-mesa-dri
+      pipewire pipewire-bin wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+      python3-dbus python3-gi)
+bench=(xteddy oneko gnuplot-nox procps xrestop)
 
 wanted=("${build[@]}")
 case "${1:-build}" in

@@ -9,8 +9,15 @@
 //                              default now); exit 1 on timeout
 //   xprobe motion SECONDS [pid=PID]
 //                              like moves, per top-level window (only those holding a window of PID): prints
-//                              "<window> <moves> <distance> <x distance> <y distance> <longest gap ms>"
+//                              "<window> <moves> <distance> <x distance> <y distance> <longest gap ms> <least x>
+//                              <most x> <least y> <most y>"
+//   xprobe mover SECONDS WIDTH HEIGHT
+//                              the reference a picture window's speed is measured against: a plain frameless window
+//                              asking to move 5 pixels on each axis every 10 ms, never waiting for an answer, turning
+//                              at the root window's edges; prints its id once mapped, then moves for SECONDS
+//   xprobe close WINDOW        asks the window manager to close WINDOW (_NET_CLOSE_WINDOW), as a taskbar does
 #include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -337,6 +345,7 @@ struct Motion {
     int x = 0, y = 0;
     bool seen = false;
     double last = 0, longestGap = 0;
+    int leastX = 0, mostX = 0, leastY = 0, mostY = 0;
 };
 
 int MotionOf(xcb_connection_t *c, xcb_window_t root, double seconds, const Match *owner)
@@ -375,8 +384,15 @@ int MotionOf(xcb_connection_t *c, xcb_window_t root, double seconds, const Match
                     m.longestGap = std::max(m.longestGap, at - m.last);
                     m.last = at;
                 }
-                if (!m.seen)
+                if (!m.seen) {
                     m.last = at;
+                    m.leastX = m.mostX = configure->x;
+                    m.leastY = m.mostY = configure->y;
+                }
+                m.leastX = std::min<int>(m.leastX, configure->x);
+                m.mostX = std::max<int>(m.mostX, configure->x);
+                m.leastY = std::min<int>(m.leastY, configure->y);
+                m.mostY = std::max<int>(m.mostY, configure->y);
                 m.seen = true;
                 m.x = configure->x;
                 m.y = configure->y;
@@ -387,9 +403,121 @@ int MotionOf(xcb_connection_t *c, xcb_window_t root, double seconds, const Match
     for (auto &[window, m] : tracks) {
         // A window still standing at the end has been standing since its last move.
         const double gap = std::max(m.longestGap, end - (m.seen ? m.last : start));
-        std::printf("0x%x %d %.1f %.1f %.1f %.1f\n", window, m.moves, m.distance, m.dx, m.dy, gap * 1000);
+        std::printf("0x%x %d %.1f %.1f %.1f %.1f %d %d %d %d\n", window, m.moves, m.distance, m.dx, m.dy, gap * 1000,
+                    m.leastX, m.mostX, m.leastY, m.mostY);
     }
     return 0;
+}
+
+// --- mover and close: the desktops suite's reference and its taskbar ------------------------------------------
+
+void SetCardinals(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                  const std::vector<uint32_t> &values)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, name, type, 32, uint32_t(values.size()), values.data());
+}
+
+// As the program's windows are asked to move: 5 pixels per axis on a 10 ms timer that never catches up on ticks it
+// was late for, and no wait for the window manager's answer. Whatever the desktop makes of that is the most the
+// program could get there at the same moment.
+int Mover(xcb_connection_t *c, xcb_screen_t *screen, double seconds, int width, int height)
+{
+    const int step = 5;
+    int x = 100, y = 100, dx = step, dy = step;
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t values[] = {0xcc3333, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(x), int16_t(y), uint16_t(width),
+                      uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const std::string title = "xprobe mover";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(title.size()),
+                        title.data());
+    SetCardinals(c, window, Atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, {uint32_t(getpid())});
+    // No frame, as the picture windows have none; the position is the client's own (USPosition | PPosition).
+    const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    SetCardinals(c, window, motif, motif, {2, 0, 0, 0, 0});
+    std::vector<uint32_t> hints(18, 0);
+    hints[0] = 1 | 4;
+    hints[1] = uint32_t(x);
+    hints[2] = uint32_t(y);
+    SetCardinals(c, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, hints);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    for (bool mapped = false; !mapped;) {
+        xcb_generic_event_t *event = xcb_wait_for_event(c);
+        if (!event)
+            return 2;
+        mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        std::free(event);
+    }
+    std::printf("0x%x\n", window);
+    std::fflush(stdout);
+
+    using Clock = std::chrono::steady_clock;
+    const auto tick = std::chrono::milliseconds(10);
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (auto next = Clock::now() + tick; next < end; next = std::max(next + tick, Clock::now())) {
+        std::this_thread::sleep_until(next);
+        while (xcb_generic_event_t *event = xcb_poll_for_event(c))
+            std::free(event);
+        if (xcb_connection_has_error(c))
+            return 2;
+        const int right = int(screen->width_in_pixels) - width, bottom = int(screen->height_in_pixels) - height;
+        if (x + dx < 0 || x + dx > right)
+            dx = -dx;
+        if (y + dy < 0 || y + dy > bottom)
+            dy = -dy;
+        x += dx;
+        y += dy;
+        const uint32_t position[] = {uint32_t(x), uint32_t(y)};
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+        xcb_flush(c);
+    }
+    return 0;
+}
+
+// The server's time now, as a taskbar has it from the click that asks for the close, for a window manager that
+// weighs a request's time against the window's.
+xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+        const bool property = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (property)
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        std::free(event);
+        if (property)
+            break;
+    }
+    xcb_destroy_window(c, window);
+    return time;
+}
+
+int Close(xcb_connection_t *c, xcb_window_t root, xcb_window_t window)
+{
+    const xcb_timestamp_t time = ServerTime(c, root);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(c, "_NET_CLOSE_WINDOW");
+    message.data.data32[0] = time;
+    message.data.data32[1] = 2; // from a pager or taskbar, which the user drives
+    // Checked, so that the server has taken the message before the connection closes: sent unchecked and followed
+    // at once by the disconnect, it was lost now and then.
+    xcb_generic_error_t *error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                  reinterpret_cast<const char *>(&message)));
+    if (error)
+        std::fprintf(stderr, "xprobe: error %d\n", error->error_code);
+    std::free(error);
+    return error ? 2 : 0;
 }
 
 } // namespace
@@ -417,10 +545,14 @@ int main(int argc, char **argv)
                      .run(std::atoi(argv[2]), std::atof(argv[3]));
     else if (command == "motion" && argc > 2 && (argc == 3 || match.parse(c, argv[3])))
         status = MotionOf(c, it.data->root, std::atof(argv[2]), argc > 3 ? &match : nullptr);
+    else if (command == "mover" && argc > 4)
+        status = Mover(c, it.data, std::atof(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    else if (command == "close" && argc > 2)
+        status = Close(c, it.data->root, xcb_window_t(std::strtoul(argv[2], nullptr, 0)));
     if (status < 0) {
         std::fprintf(stderr,
                      "usage: xprobe compositor | moves SECONDS | viewable COUNT TIMEOUT pid=PID|class=NAME|name=TITLE "
-                     "[SINCE] | motion SECONDS [pid=PID]\n");
+                     "[SINCE] | motion SECONDS [pid=PID] | mover SECONDS WIDTH HEIGHT | close WINDOW\n");
         status = 2;
     }
     xcb_disconnect(c);
