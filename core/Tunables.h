@@ -6,6 +6,9 @@
 // Every number the program is tuned by. The build and the tests read them from here too.
 namespace bimzel {
 
+// The title of every picture window, which the tests look windows up by.
+inline constexpr char WindowTitle[] = "Bimzel Simulator";
+
 // A window's client area, in logical units.
 inline constexpr int WindowWidth = 150;
 inline constexpr int WindowHeight = 137;

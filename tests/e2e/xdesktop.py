@@ -17,14 +17,23 @@ PROGRAM = os.environ.get("BIMZEL", "bimzel")
 XPROBE = os.environ.get("XPROBE", "xprobe")
 
 
+TUNABLES_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core", "Tunables.h")
+
+
 def _tunable(name):
     """A number the program is tuned by, read from the one header that holds them all."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "core", "Tunables.h")
-    with open(header) as f:
+    with open(TUNABLES_H) as f:
         return int(re.search(rf"\b{name} = (\d+);", f.read()).group(1))
 
 
+def _tunable_text(name):
+    """A text the program is tuned by, from the same header."""
+    with open(TUNABLES_H) as f:
+        return re.search(rf'\b{name}\[\] = "([^"]*)";', f.read()).group(1)
+
+
 WINDOW_W, WINDOW_H = _tunable("WindowWidth"), _tunable("WindowHeight")
+WINDOW_TITLE = _tunable_text("WindowTitle")
 
 
 def wait_until(predicate, timeout=5.0, interval=0.02, message="condition"):
@@ -288,6 +297,69 @@ class DesktopTestCase(unittest.TestCase):
     def assertMoving(self, window, seconds=0.5):
         before = self.desktop.position(window)
         wait_until(lambda: self.desktop.position(window) != before, seconds * 4, message="the window to move")
+
+    # --- checks shared by the desktops a window is shown on --------------------------------------------------
+    def assertFramelessAboveAnOrdinaryWindow(self, window):
+        d = self.desktop
+        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), WINDOW_TITLE)
+        self.assertEqual(d.geometry(window)[2:], (WINDOW_W, WINDOW_H))
+        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
+        self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
+        other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
+        (xterm,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(),
+                              10, message="the ordinary window")
+        order = d.client_list(stacking=True)
+        self.assertGreater(order.index(window), order.index(int(xterm)), "the picture window is below the terminal")
+
+    def assertDiagonalStepsTurningAtTheEdges(self, window, seconds=4.0):
+        samples = self.desktop.track(window, seconds)
+        xs = [s[1] for s in samples]
+        ys = [s[2] for s in samples]
+        start = samples[0]
+        for _, x, y in samples:
+            # Every step is 5 on each axis, so the offsets from the start stay multiples of 5 on both axes.
+            self.assertEqual((x - start[1]) % 5, 0)
+            self.assertEqual((y - start[2]) % 5, 0)
+        for axis, values, limit in (("x", xs, self.desktop.width - WINDOW_W), ("y", ys, self.desktop.height - WINDOW_H)):
+            steps = [b - a for a, b in zip(values, values[1:]) if b != a]
+            self.assertTrue(any(s > 0 for s in steps) and any(s < 0 for s in steps), f"no turn on {axis}")
+            self.assertGreaterEqual(min(values), -5)
+            self.assertLessEqual(max(values), limit + 5)
+        # A loose bound on the pace: about 100 steps a second, 5 units each.
+        moved = sum(abs(b - a) for a, b in zip(xs, xs[1:]))
+        elapsed = samples[-1][0] - samples[0][0]
+        self.assertGreater(moved / elapsed, 150)
+        self.assertLess(moved / elapsed, 1500)
+
+    def assertPressesPassOnlyThroughClearPixels(self, start):
+        """Starts the program with start() over a window that logs presses; a press on a clear pixel of the picture
+        reaches that window, one on a faint pixel does not."""
+        alpha = PictureAlpha()
+        clear = alpha.find(lambda a: a == 0)
+        faint = alpha.find(lambda a: 0 < a < 128, margin=0)
+        self.assertTrue(faint, "the picture has no faint pixels")
+        d = self.desktop
+        behind, log_path = d.window_behind()
+        proc, (window,) = start()
+
+        def read_behind():
+            with open(log_path) as log:
+                return log.read().count("ButtonPress")
+
+        self.drawn_shot(proc, window, alpha.find(lambda a: a == 255))
+        bx, by, bw, bh = d.geometry(behind)
+        with d.frozen(proc):
+            x, y, _, _ = d.geometry(window)
+            # Over the client area of the window behind, not its title bar or the bare desktop.
+            inside = [(px, py) for px, py in clear
+                      if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py < by + bh - 5]
+            px, py = inside[len(inside) // 2]
+            d.xdotool("mousemove", x + px, y + py, "click", 1)
+            wait_until(lambda: read_behind() >= 1, 5, message="the press behind the clear pixel")
+            fx, fy = faint[len(faint) // 2]
+            d.xdotool("mousemove", x + fx, y + fy, "click", 1)
+            time.sleep(0.3)  # nothing is expected to arrive; give it the chance to
+            self.assertEqual(read_behind(), 1, "a press on a faint pixel went through the window")
 
 
 class PictureAlpha:
