@@ -26,6 +26,7 @@ FLOOR=${FLOOR:-$BUILD/bench/bimzel-floor}
 BARE_QT=${BARE_QT:-$BUILD/bench/bare-qt}
 
 source "$BENCH/lib/procs.sh"
+source "$BENCH/lib/args.sh"
 source "$BENCH/lib/desktop.sh"
 source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/floor_report.sh"
@@ -35,25 +36,13 @@ COUNTS=(1 50 100 500)
 PAIRS=3
 SECONDS_PER_CASE=10
 RESULTS="$BENCH/results"
-KEEP=
 COLUMNS_CSV=wm,n,pair,client,figure,value
 
-usage() { sed -n '2,/^set /{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]}"; }
-
-parse_args() {
-    while (($#)); do
-        case $1 in
-        --quick) WMS=(openbox) COUNTS=(1 100) PAIRS=2 SECONDS_PER_CASE=3 RESULTS="$BENCH/results/quick" ;;
-        --counts) IFS=, read -ra COUNTS <<<"$2"; shift ;;
-        --wms) IFS=, read -ra WMS <<<"$2"; shift ;;
-        --pairs) PAIRS=$2; shift ;;
-        --seconds) SECONDS_PER_CASE=$2; shift ;;
-        --keep) KEEP=1 ;;
-        -h | --help) usage; exit 0 ;;
-        *) usage >&2; exit 2 ;;
-        esac
-        shift
-    done
+quick_sizes() { WMS=(openbox) COUNTS=(1 100) PAIRS=2; }
+own_option() {
+    case $1 in
+    --pairs) PAIRS=$2 OWN_SHIFT=2 ;;
+    esac
 }
 
 check_tools() {

@@ -20,6 +20,7 @@ BIMZEL=${BIMZEL:-$BUILD/bimzel}
 XPROBE=${XPROBE:-$BUILD/tests/xprobe}
 
 source "$BENCH/lib/procs.sh"
+source "$BENCH/lib/args.sh"
 source "$BENCH/lib/desktop.sh"
 source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/report.sh"
@@ -29,25 +30,9 @@ COUNTS=(1 20 50 100 500)
 SECONDS_PER_CASE=10
 PEERS=(xteddy:1 xteddy:20 oneko:1 oneko:20)
 RESULTS="$BENCH/results"
-KEEP=
 
-usage() { sed -n '2,/^set /{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]}"; }
-
-parse_args() {
-    while (($#)); do
-        case $1 in
-        --quick) WMS=(openbox) COUNTS=(1 20) SECONDS_PER_CASE=3 PEERS=(xteddy:1 xteddy:20 oneko:1)
-                 RESULTS="$BENCH/results/quick" ;;
-        --counts) IFS=, read -ra COUNTS <<<"$2"; shift ;;
-        --wms) IFS=, read -ra WMS <<<"$2"; shift ;;
-        --seconds) SECONDS_PER_CASE=$2; shift ;;
-        --keep) KEEP=1 ;;
-        -h | --help) usage; exit 0 ;;
-        *) usage >&2; exit 2 ;;
-        esac
-        shift
-    done
-}
+quick_sizes() { WMS=(openbox) COUNTS=(1 20) PEERS=(xteddy:1 xteddy:20 oneko:1); }
+own_option() { :; }
 
 check_tools() {
     local tool missing=()

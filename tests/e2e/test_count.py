@@ -70,17 +70,7 @@ class CountTestCase(DesktopTestCase):
 
     def dismiss(self, proc, box):
         """Answers the box with Return and returns the exit code and stderr."""
-
-        def ended():
-            if proc.poll() is None:
-                self.desktop.x(["xdotool", "windowactivate", "--sync", str(box), "key", "Return"])
-                try:
-                    proc.wait(2)
-                except subprocess.TimeoutExpired:
-                    return False
-            return True
-
-        wait_until(ended, 10, interval=0.1, message="the program to end once its box was dismissed")
+        self.desktop.press_until_ended(proc, box, "Return", timeout=10)
         _, err = proc.communicate()
         return proc.returncode, err
 

@@ -4,6 +4,7 @@ Everything is observed the way a user's desktop sees it: windows through X11, pi
 through XTEST (xdotool).
 """
 
+import functools
 import os
 import re
 import shutil
@@ -34,6 +35,10 @@ def _tunable_text(name):
 
 WINDOW_W, WINDOW_H = _tunable("WindowWidth"), _tunable("WindowHeight")
 WINDOW_TITLE = _tunable_text("WindowTitle")
+
+
+def sign(value):
+    return (value > 0) - (value < 0)
 
 
 def wait_until(predicate, timeout=5.0, interval=0.02, message="condition"):
@@ -176,19 +181,57 @@ class XDesktop:
                                10, message="the window behind")
         return int(window), log_path
 
-    def held_position(self, window):
-        """Where a pressed window comes to rest (a move or two may still be on its way): the same position over at
-        least 200 ms, twenty ticks, so that a program slowed by a loaded machine is not taken for one at rest."""
-        since = [self.position(window), time.monotonic()]
+    def at_rest(self, windows, still=0.0, timeout=5, interval=0.05):
+        """{window: (x, y, width, height)} once none of `windows` has changed over `still` seconds and two reads in a
+        row: moves already sent may still be carried out after the program was stopped or a window pressed."""
+        since = [None, time.monotonic()]
 
         def rested():
-            p, now = self.position(window), time.monotonic()
-            if p != since[0]:
-                since[:] = [p, now]
+            now = time.monotonic()
+            current = {w: self.geometry(w) for w in windows}
+            if current != since[0] or None in current.values():
+                since[:] = [current, now]
                 return None
-            return p if now - since[1] >= 0.2 else None
+            return current if now - since[1] >= still else None
 
-        return wait_until(rested, 5, interval=0.05, message="the pressed window to stop")
+        return wait_until(rested, timeout, interval=interval, message="the windows to come to rest")
+
+    def held_position(self, window):
+        """Where a pressed window comes to rest: the same position over at least 200 ms, twenty ticks, so that a
+        program slowed by a loaded machine is not taken for one at rest."""
+        return self.at_rest([window], 0.2)[window][:2]
+
+    def heading_after(self, window, origin, distance=20, timeout=3):
+        """The heading once the window is `distance` away from `origin` on both axes: far enough that a move
+        already on its way to the X server before a turn cannot be mistaken for the heading."""
+
+        def away():
+            p = self.position(window)
+            return p if p and min(abs(p[0] - origin[0]), abs(p[1] - origin[1])) >= distance else None
+
+        p = wait_until(away, timeout, interval=0.01, message=f"the window to move {distance} from {origin}")
+        return sign(p[0] - origin[0]), sign(p[1] - origin[1])
+
+    def press_until(self, window, key, done, timeout=20, patience=2):
+        """Activates `window` and types `key` again and again until done(), as a user would when a press went
+        nowhere: a window manager's focus hand-over, and with it the key, may come late on a busy machine."""
+
+        def attempt():
+            if not done():
+                self.x(["xdotool", "windowactivate", "--sync", str(window)])
+                if self.active_window() == window:
+                    self.xdotool("key", key)
+                end = time.monotonic() + patience
+                while not done() and time.monotonic() < end:
+                    time.sleep(0.05)
+            return done()
+
+        return wait_until(attempt, timeout, interval=0.1, message=f"{key} on window {window:#x} to take effect")
+
+    def press_until_ended(self, proc, window, key, timeout=20):
+        """Types `key` on `window` until the program ends; returns its exit code."""
+        self.press_until(window, key, lambda: proc.poll() is not None, timeout)
+        return proc.returncode
 
     def client_list(self, stacking=False):
         """The window manager's managed windows, oldest first, or bottom to top with stacking."""
@@ -360,6 +403,77 @@ class DesktopTestCase(unittest.TestCase):
             d.xdotool("mousemove", x + fx, y + fy, "click", 1)
             time.sleep(0.3)  # nothing is expected to arrive; give it the chance to
             self.assertEqual(read_behind(), 1, "a press on a faint pixel went through the window")
+
+
+@functools.cache
+def picture_points(opaque):
+    """Window pixels well inside the picture's opaque or clear parts."""
+    return PictureAlpha().find((lambda a: a == 255) if opaque else (lambda a: a == 0))
+
+
+class Spot:
+    """Where the window stood when an action hit it, and its heading then (when measured)."""
+
+    def __init__(self, window_at, heading):
+        self.window_at, self.heading = window_at, heading
+
+
+class Aiming:
+    """Presses that land where intended on a moving window, for a test case with self.desktop."""
+    last_press = None
+
+    def program_windows(self, proc):
+        return self.desktop.windows(proc)
+
+    def act_on(self, proc, window, *action, points=None, heading=False, margin=40, wanted=None, on_freeze=None):
+        """Freezes the program, points at a spot of `window` that no other window covers, and runs the xdotool
+        `action` there, so that a moving window is hit where intended.
+
+        With heading, the window must be at least `margin` from every edge and its heading is measured first
+        from two positions with no turn between them (both axes move by the same amount); with `wanted`, only a
+        heading it accepts will do. `on_freeze` runs as soon as the program stands still."""
+        d = self.desktop
+        points = picture_points(True) if points is None else points
+
+        def attempt():
+            windows = self.program_windows(proc)
+            before = d.position(window) if heading else None
+            if heading:
+                time.sleep(0.04)  # a few ticks between the two samples
+            with d.frozen(proc):
+                if on_freeze:
+                    on_freeze()
+                # Briefly: a long stop looks to the program like moves lost on their way.
+                rects = d.at_rest(windows, timeout=3, interval=0.02)
+                x, y, w, h = rects[window]
+                seen = None
+                if heading:
+                    dx, dy = x - before[0], y - before[1]
+                    inside = margin <= x <= d.width - w - margin and margin <= y <= d.height - h - margin
+                    if dx == 0 or abs(dx) != abs(dy) or not inside:
+                        return None
+                    seen = (sign(dx), sign(dy))
+                    if wanted and not wanted(seen):
+                        return None
+                others = [r for other, r in rects.items() if other != window]
+                free = [(x + px, y + py) for px, py in points
+                        if 0 <= x + px < d.width and 0 <= y + py < d.height
+                        and not any(ox <= x + px < ox + ow and oy <= y + py < oy + oh for ox, oy, ow, oh in others)
+                        # Not where the last press was: it would pair with this one into a double-click.
+                        and not (self.last_press and abs(x + px - self.last_press[0]) <= 10
+                                 and abs(y + py - self.last_press[1]) <= 10)]
+                if not free:
+                    return None
+                sx, sy = free[len(free) // 2]
+                d.xdotool("mousemove", sx, sy, *action)
+                self.last_press = (sx, sy)
+                return Spot((x, y), seen)
+
+        return wait_until(attempt, 20, interval=0.05,
+                          message="a spot to aim at" + (" and a heading" if heading else ""))
+
+    def heading_after(self, window, origin, distance=20, timeout=3):
+        return self.desktop.heading_after(window, origin, distance, timeout)
 
 
 class PictureAlpha:

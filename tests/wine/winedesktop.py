@@ -90,23 +90,8 @@ class WineTestCase(unittest.TestCase):
         return proc, window
 
     def close_with_alt_f4(self, proc, window, timeout=30):
-        """Alt+F4 on the window until the program ends, as a user would press it again; returns the exit code.
-        Under Wine a window manager's focus hand-over, and with it the key, may come too late on a busy machine."""
-        d = self.desktop
-
-        def ended():
-            if proc.poll() is None:
-                d.x(["xdotool", "windowactivate", "--sync", str(window)])
-                if d.active_window() == window:
-                    d.xdotool("key", "alt+F4")
-                try:
-                    proc.wait(3)
-                except subprocess.TimeoutExpired:
-                    return False
-            return True
-
-        wait_until(ended, timeout, interval=0.1, message="the program to end after Alt+F4")
-        return proc.returncode
+        """Alt+F4 on the window until the program ends; returns the exit code."""
+        return self.desktop.press_until_ended(proc, window, "alt+F4", timeout)
 
     def wait_windows(self, count, timeout=20):
         """Waits until exactly `count` picture windows are viewable; windows are found by name."""
