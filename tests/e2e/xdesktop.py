@@ -5,11 +5,13 @@ through XTEST (xdotool).
 """
 
 import functools
+import glob
 import os
 import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -102,6 +104,22 @@ class XDesktop:
         # openbox reloads its key bindings on the first key typed through XTEST, and may lose that key: type a
         # harmless one first, so that a test's Alt+F4 is never the first.
         self.x(["xdotool", "key", "Shift_L"])
+        return self.wm_proc
+
+    def start_xfwm4(self):
+        """xfwm4 compositing itself. It reads its settings (the Alt+F4 binding among them) through xfconfd on a
+        session bus: a private bus and xfconfd are started for it, and only it sees them."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env(),
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.procs.append(bus)
+        env = self.env(DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip())
+        (xfconfd, *_) = glob.glob("/usr/lib/*/xfce4/xfconf/xfconfd")
+        for argv in ([xfconfd], ["xfwm4", "--compositor=on"]):
+            self.procs.append(subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.wm_proc, self.compositor_proc = self.procs[-1], None
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]), 10, message="xfwm4")
+        wait_until(lambda: self.compositing(), 10, message="xfwm4's compositor")
+        self.x(["xdotool", "key", "Shift_L"])  # as for openbox: the first key typed may be lost
         return self.wm_proc
 
     def start_compositor(self):
@@ -506,3 +524,34 @@ class PictureAlpha:
                        for dy in range(-margin, margin + 1)):
                     found.append((x, y))
         return found
+
+
+def serve(argv):
+    """For the shell scripts (the bench, tools/screenshot.sh): starts a desktop, prints one line
+    `DISPLAY XVFB WM COMP` (process ids; COMP is - where the window manager composites itself) and keeps the
+    desktop until terminated.
+
+        xdesktop.py [--screen 1920x1080] [--wm openbox|xfwm4]"""
+    import argparse
+    parser = argparse.ArgumentParser(prog="xdesktop.py")
+    parser.add_argument("--screen", default="800x600")
+    parser.add_argument("--wm", choices=("openbox", "xfwm4"), default="openbox")
+    args = parser.parse_args(argv)
+    width, height = map(int, args.screen.split("x"))
+    openbox = args.wm == "openbox"
+    desktop = XDesktop(width, height, wm="openbox" if openbox else None, compositor=openbox)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    try:
+        desktop.start()
+        if not openbox:
+            desktop.start_xfwm4()
+        comp = desktop.compositor_proc.pid if desktop.compositor_proc else "-"
+        print(desktop.display, desktop.xvfb.pid, desktop.wm_proc.pid, comp, flush=True)
+        while True:
+            signal.pause()
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    serve(sys.argv[1:])
