@@ -15,20 +15,11 @@
 # Writes results/floor.md (the table) and results/floor.csv (every run's figures); --quick writes them to
 # results/quick/. Needs cmake --build build --target bimzel xprobe bimzel-floor bare-qt.
 set -euo pipefail
-export LC_ALL=C # a decimal point in EPOCHREALTIME and in awk's numbers
-
 BENCH=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-TOP=$(dirname -- "$BENCH")
-BUILD=${BUILD_DIR:-$TOP/build}
-BIMZEL=${BIMZEL:-$BUILD/bimzel}
-XPROBE=${XPROBE:-$BUILD/tests/xprobe}
+source "$BENCH/lib/setup.sh"
 FLOOR=${FLOOR:-$BUILD/bench/bimzel-floor}
 BARE_QT=${BARE_QT:-$BUILD/bench/bare-qt}
 
-source "$BENCH/lib/procs.sh"
-source "$BENCH/lib/args.sh"
-source "$BENCH/lib/desktop.sh"
-source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/floor_report.sh"
 
 WMS=(openbox xfwm4)

@@ -11,18 +11,9 @@
 # --quick writes them to results/quick/ instead. Needs the program and the probe built (cmake --build build
 # --target bimzel xprobe) and the packages from tools/deps.sh bench.
 set -euo pipefail
-export LC_ALL=C # a decimal point in EPOCHREALTIME and in awk's numbers
-
 BENCH=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-TOP=$(dirname -- "$BENCH")
-BUILD=${BUILD_DIR:-$TOP/build}
-BIMZEL=${BIMZEL:-$BUILD/bimzel}
-XPROBE=${XPROBE:-$BUILD/tests/xprobe}
+source "$BENCH/lib/setup.sh"
 
-source "$BENCH/lib/procs.sh"
-source "$BENCH/lib/args.sh"
-source "$BENCH/lib/desktop.sh"
-source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/report.sh"
 
 WMS=(openbox xfwm4)
