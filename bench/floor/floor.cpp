@@ -2,6 +2,8 @@
 // costs beyond this is the toolkit's and ours, not the X server's or the window manager's.
 //
 //   bimzel-floor [N]     N windows (default 1), until killed or until the first one is closed
+#include "Tunables.h"
+
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -22,13 +24,14 @@
 
 namespace {
 
-constexpr int Width = 150, Height = 137, Step = 5;
-constexpr long TickNs = 10'000'000;
+// The program's own: a floor with other sizes or another pace would not be the program's.
+constexpr int Width = bimzel::WindowWidth, Height = bimzel::WindowHeight, Step = bimzel::StepUnits;
+constexpr long TickNs = bimzel::TickMilliseconds * 1'000'000L;
 // A request the window manager never answered would stop its window for good; after this long it goes again.
 // Long, since openbox with hundreds of windows takes seconds to answer them all, and every request sent again
 // adds to that queue.
 constexpr double GiveUpSeconds = 5.0;
-const std::string Title = "Bimzel Simulator";
+const std::string Title = bimzel::WindowTitle;
 
 double monotonicSeconds()
 {

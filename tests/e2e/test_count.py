@@ -6,9 +6,8 @@ import tempfile
 import time
 import unittest
 
-from xdesktop import PROGRAM, DesktopTestCase, wait_until
+from xdesktop import PROGRAM, WINDOW_TITLE, DesktopTestCase, wait_until
 
-PICTURE_TITLE = "Bimzel Simulator"
 BOX_TITLE = "Application Error"
 # Long enough for windows still on their way to the screen to show up, short enough for a table of starts.
 SETTLE = 0.3
@@ -33,7 +32,7 @@ class CountTestCase(DesktopTestCase):
         return sorted(int(w) for w in out.split())
 
     def pictures(self, proc):
-        return self.titled(proc, PICTURE_TITLE)
+        return self.titled(proc, WINDOW_TITLE)
 
     def wait_box(self, proc, pictures_allowed):
         """The error box, once shown. Fails at once if the program ends first or shows more picture windows than
@@ -75,7 +74,7 @@ class CountTestCase(DesktopTestCase):
         return proc.returncode, err
 
     def assertNothingLeft(self):
-        pattern = f"^({PICTURE_TITLE}|{BOX_TITLE})$"
+        pattern = f"^({WINDOW_TITLE}|{BOX_TITLE})$"
         wait_until(lambda: not self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", pattern]).split(),
                    5, message="the program's windows to go")
 

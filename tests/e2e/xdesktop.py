@@ -496,12 +496,12 @@ class Aiming:
 
 class PictureAlpha:
     """The picture's opacity as the window shows it: fitted to the window's width and centred, in device pixels
-    (at 100 %: 150 by 126 with 5 empty rows above)."""
+    (as wide as the window, with the rows its height leaves over split above and below)."""
 
     def __init__(self, path=os.environ.get("BIMZEL_PICTURE", ""), scale=1.0):
-        fitted = 150 * 1737 / 2074
-        self.width, self.height = round(150 * scale), round(fitted * scale)
-        self.top = int((137 - fitted) / 2 * scale)
+        fitted = WINDOW_W * 1737 / 2074  # the picture's own height for its width
+        self.width, self.height = round(WINDOW_W * scale), round(fitted * scale)
+        self.top = int((WINDOW_H - fitted) / 2 * scale)
         self.window_w, self.window_h = round(WINDOW_W * scale), round(WINDOW_H * scale)
         self.alpha = subprocess.run(
             ["convert", path, "-resize", f"{self.width}x{self.height}!", "-alpha", "extract", "-depth", "8",

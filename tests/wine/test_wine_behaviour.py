@@ -5,7 +5,7 @@ import itertools
 import time
 
 from winedesktop import FAULT_EXE, WineTestCase, wait_until
-from xdesktop import Aiming
+from xdesktop import WINDOW_H, WINDOW_W, Aiming
 
 
 class MotionUnderWine(WineTestCase):
@@ -84,7 +84,7 @@ class MouseUnderWine(AimingTestCase):
             self.addCleanup(d.xdotool, "mouseup", 1)  # never leave the button down
             before = self.act_on(proc, window, "mousedown", 1, heading=True).heading
             start = self.desktop.held_position(window)
-            offset = (160 if start[0] < (d.width - 150) // 2 else -160, 120 if start[1] < (d.height - 137) // 2 else -120)
+            offset = (160 if start[0] < (d.width - WINDOW_W) // 2 else -160, 120 if start[1] < (d.height - WINDOW_H) // 2 else -120)
             for i in range(1, 5):
                 d.xdotool("mousemove_relative", "--", offset[0] // 4, offset[1] // 4)
                 target = (start[0] + offset[0] * i // 4, start[1] + offset[1] * i // 4)

@@ -6,7 +6,7 @@ import signal
 import unittest
 
 from winedesktop import WineTestCase, wait_until
-from xdesktop import WINDOW_TITLE, PictureAlpha
+from xdesktop import WINDOW_H, WINDOW_TITLE, WINDOW_W, PictureAlpha
 
 
 class WindowUnderWine(WineTestCase):
@@ -79,11 +79,13 @@ class WindowUnderWine(WineTestCase):
 
     def test_window_and_picture_follow_the_dpi(self):
         d = self.desktop
-        for dpi, size in ((96, (150, 137)), (144, (225, 206))):
+        for dpi in (96, 144):
             with self.subTest(dpi=dpi):
                 self.set_dpi(dpi)
                 proc, window = self.start()
                 try:
+                    # Halves round up: 137 units at 150 % are 206 pixels.
+                    size = tuple(int(units * dpi / 96 + 0.5) for units in (WINDOW_W, WINDOW_H))
                     self.assertEqual(d.geometry(window)[2:], size)
                     self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
                     self.assert_picture_drawn(proc, window, PictureAlpha(scale=dpi / 96))

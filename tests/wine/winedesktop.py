@@ -13,12 +13,11 @@ import tempfile
 import unittest
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xdesktop import XDesktop, wait_until  # noqa: E402
+from xdesktop import WINDOW_TITLE, XDesktop, wait_until  # noqa: E402
 
 EXE = os.environ.get("BIMZEL_EXE", "bimzel.exe")
 # Built beside it: the same program with a switch that makes a handler fail on demand.
 FAULT_EXE = os.environ.get("BIMZEL_FAULT_EXE", os.path.join(os.path.dirname(EXE), "bimzel-fault-test.exe"))
-TITLE = "Bimzel Simulator"
 
 
 class WinePrefix:
@@ -99,7 +98,7 @@ class WineTestCase(unittest.TestCase):
                           message=f"{count} picture windows")
 
     def windows(self):
-        out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"])
+        out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"])
         return sorted(int(w) for w in out.split())
 
     def end(self, proc):
