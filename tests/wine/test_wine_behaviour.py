@@ -132,18 +132,23 @@ class CommandLineUnderWine(AimingTestCase):
         d.xdotool("windowactivate", "--sync", box, "key", "Return")
         self.assertEqual(proc.wait(15), 1)
 
-    def test_a_failing_tick_shows_one_error_box_and_the_window_moves_on(self):
-        proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick"})
+    def test_a_tick_that_keeps_failing_shows_one_box_at_a_time_and_the_window_moves_on(self):
+        # Every 50th tick fails: a box for each failure would soon stand beside the first.
+        proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick:1000"})
         d = self.desktop
 
         def boxes():
-            return d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()
+            return [int(w) for w in d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()]
 
-        wait_until(boxes, 10, message="the error box")
+        (box,) = wait_until(boxes, 10, message="the error box")
         self.assertEqual(wait_until(lambda: self.stderr().strip(), 5), "Injected fault in a tick")
-        # The timer that failed keeps running and opens no second box.
-        deadline = time.monotonic() + 1
+        # The timer that failed keeps running, and failing, for at least 150 ticks: still the one box.
+        deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
-            self.assertEqual(len(boxes()), 1)
+            self.assertEqual(boxes(), [box])
             self.assertMoving(window)
+        self.assertIsNone(proc.poll())
+        # Its failures went on meanwhile: once the box is answered, a later one brings the next.
+        d.press_until(box, "Return", lambda: box not in boxes())
+        wait_until(lambda: [b for b in boxes() if b != box], 10, message="the box of a later failure")
         self.assertIsNone(proc.poll())
