@@ -22,6 +22,7 @@ class WithoutArgbVisual(AimingTestCase):
 
     def test_frameless_window_of_its_size_above_an_ordinary_one(self):
         proc, (window,) = self.start()
+        self.assertIn("Depth: 16", self.desktop.x(["xwininfo", "-id", str(window)]), "not the toolkit's window")
         self.assertFramelessAboveAnOrdinaryWindow(window)
 
     def test_moves_and_turns(self):
