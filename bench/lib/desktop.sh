@@ -1,4 +1,4 @@
-# A desktop of our own: Xvfb, a window manager and a compositor, from the tests' xdesktop.py. Sourced by run.sh.
+# A desktop of our own: Xvfb, a window manager and a compositor, from the tests' xdesktop.py. Sourced by setup.sh.
 #
 # Each case gets a fresh one, so that the X server's and the window manager's memory start from the same point
 # every time rather than from the high-water mark of the case before.
