@@ -26,7 +26,9 @@ wait_for() {
 
 desktop_start() {
     local comp
-    # The tests' desktop, started the same way; its line of ids comes first in its log.
+    # The tests' desktop, started the same way; its line of ids comes first in its log. Emptied here, as the
+    # background start would empty it only some time later: the line of the desktop before must not be read.
+    : >"$WORK/desktop.log"
     XPROBE=$XPROBE spawn desktop python3 "$TOP/tests/e2e/xdesktop.py" --screen "${SCREEN%x*}" --wm "$1"
     wait_for 30 "the desktop" grep -q '^:' "$WORK/desktop.log" || { cat "$WORK/desktop.log" >&2; return 1; }
     read -r DISPLAY XVFB WM comp < <(grep -m 1 '^:' "$WORK/desktop.log")
