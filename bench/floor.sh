@@ -15,19 +15,11 @@
 # Writes results/floor.md (the table) and results/floor.csv (every run's figures); --quick writes them to
 # results/quick/. Needs cmake --build build --target bimzel xprobe bimzel-floor bare-qt.
 set -euo pipefail
-export LC_ALL=C # a decimal point in EPOCHREALTIME and in awk's numbers
-
 BENCH=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-TOP=$(dirname -- "$BENCH")
-BUILD=${BUILD_DIR:-$TOP/build}
-BIMZEL=${BIMZEL:-$BUILD/bimzel}
-XPROBE=${XPROBE:-$BUILD/tests/xprobe}
+source "$BENCH/lib/setup.sh"
 FLOOR=${FLOOR:-$BUILD/bench/bimzel-floor}
 BARE_QT=${BARE_QT:-$BUILD/bench/bare-qt}
 
-source "$BENCH/lib/procs.sh"
-source "$BENCH/lib/desktop.sh"
-source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/floor_report.sh"
 
 WMS=(openbox xfwm4)
@@ -35,25 +27,13 @@ COUNTS=(1 50 100 500)
 PAIRS=3
 SECONDS_PER_CASE=10
 RESULTS="$BENCH/results"
-KEEP=
 COLUMNS_CSV=wm,n,pair,client,figure,value
 
-usage() { sed -n '2,/^set /{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]}"; }
-
-parse_args() {
-    while (($#)); do
-        case $1 in
-        --quick) WMS=(openbox) COUNTS=(1 100) PAIRS=2 SECONDS_PER_CASE=3 RESULTS="$BENCH/results/quick" ;;
-        --counts) IFS=, read -ra COUNTS <<<"$2"; shift ;;
-        --wms) IFS=, read -ra WMS <<<"$2"; shift ;;
-        --pairs) PAIRS=$2; shift ;;
-        --seconds) SECONDS_PER_CASE=$2; shift ;;
-        --keep) KEEP=1 ;;
-        -h | --help) usage; exit 0 ;;
-        *) usage >&2; exit 2 ;;
-        esac
-        shift
-    done
+quick_sizes() { WMS=(openbox) COUNTS=(1 100) PAIRS=2; }
+own_option() {
+    case $1 in
+    --pairs) PAIRS=$2 OWN_SHIFT=2 ;;
+    esac
 }
 
 check_tools() {

@@ -33,13 +33,6 @@ def rss_mb(pid):
     return 0.0
 
 
-def steady(d, window, seconds=2):
-    """The window's place once it has not changed for `seconds`, else None."""
-    first = d.geometry(window)
-    time.sleep(seconds)
-    return first if first and d.geometry(window) == first else None
-
-
 def client_count(d):
     return len(d.client_list())
 
@@ -88,7 +81,7 @@ def main():
         known = set(d.client_list())
         with d.frozen(proc):
             window = d.client_list(stacking=True)[-1]
-            place = xdesktop.wait_until(lambda: steady(d, window), 300, interval=0.5, message="the window to stand")
+            place = d.at_rest([window], still=2, timeout=300, interval=0.5)[window]
             px, py = solid[len(solid) // 2]
             d.xdotool("mousemove", place[0] + px, place[1] + py, "click", "--repeat", 2, "--delay", 40, 1)
 

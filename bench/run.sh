@@ -11,17 +11,9 @@
 # --quick writes them to results/quick/ instead. Needs the program and the probe built (cmake --build build
 # --target bimzel xprobe) and the packages from tools/deps.sh bench.
 set -euo pipefail
-export LC_ALL=C # a decimal point in EPOCHREALTIME and in awk's numbers
-
 BENCH=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-TOP=$(dirname -- "$BENCH")
-BUILD=${BUILD_DIR:-$TOP/build}
-BIMZEL=${BIMZEL:-$BUILD/bimzel}
-XPROBE=${XPROBE:-$BUILD/tests/xprobe}
+source "$BENCH/lib/setup.sh"
 
-source "$BENCH/lib/procs.sh"
-source "$BENCH/lib/desktop.sh"
-source "$BENCH/lib/cases.sh"
 source "$BENCH/lib/report.sh"
 
 WMS=(openbox xfwm4)
@@ -29,25 +21,9 @@ COUNTS=(1 20 50 100 500)
 SECONDS_PER_CASE=10
 PEERS=(xteddy:1 xteddy:20 oneko:1 oneko:20)
 RESULTS="$BENCH/results"
-KEEP=
 
-usage() { sed -n '2,/^set /{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]}"; }
-
-parse_args() {
-    while (($#)); do
-        case $1 in
-        --quick) WMS=(openbox) COUNTS=(1 20) SECONDS_PER_CASE=3 PEERS=(xteddy:1 xteddy:20 oneko:1)
-                 RESULTS="$BENCH/results/quick" ;;
-        --counts) IFS=, read -ra COUNTS <<<"$2"; shift ;;
-        --wms) IFS=, read -ra WMS <<<"$2"; shift ;;
-        --seconds) SECONDS_PER_CASE=$2; shift ;;
-        --keep) KEEP=1 ;;
-        -h | --help) usage; exit 0 ;;
-        *) usage >&2; exit 2 ;;
-        esac
-        shift
-    done
-}
+quick_sizes() { WMS=(openbox) COUNTS=(1 20) PEERS=(xteddy:1 xteddy:20 oneko:1); }
+own_option() { :; }
 
 check_tools() {
     local tool missing=()

@@ -17,6 +17,7 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
 import xdesktop  # noqa: E402
+from test_churn import act  # noqa: E402
 
 
 def memory_kb(pid):
@@ -40,7 +41,6 @@ def main():
     try:
         proc = d.run_program("/count", "100")
         windows = d.wait_windows(proc, 100, timeout=60)
-        # The first window carries the taskbar entry; closing it would end the run.
         first = d.first_window(windows)
         start = time.monotonic()
         end = start + args.minutes * 60
@@ -52,25 +52,10 @@ def main():
                 raise SystemExit(f"the program ended with {proc.returncode}")
             windows = d.client_list()
             window = rng.choice(windows)
-            action = rng.choice(["spawn", "close", "drag", "right"]) if len(windows) < 110 else "close"
-            if action == "close":
-                if window != first:
-                    d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
-            else:
-                with d.frozen(proc):
-                    g = d.geometry(window)
-                    px, py = rng.choice(solid)
-                    on = g and 0 <= g[0] + px < d.width and 0 <= g[1] + py < d.height
-                    if on:
-                        d.xdotool("mousemove", g[0] + px, g[1] + py)
-                        if action == "spawn":
-                            d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
-                        elif action == "right":
-                            d.xdotool("click", 3)
-                        else:
-                            d.xdotool("mousedown", 1)
-                if on and action == "drag":
-                    d.xdotool("mousemove_relative", "--", rng.randint(-80, 80), rng.randint(-80, 80), "mouseup", 1)
+            action = rng.choice(["double", "close", "drag", "right"]) if len(windows) < 110 else "close"
+            # The first window carries the taskbar entry; closing it would end the run.
+            if not (action == "close" and window == first):
+                act(d, proc, window, action, solid, rng)
             time.sleep(0.5)
             now = time.monotonic()
             if now >= next_report:

@@ -7,19 +7,16 @@ program=${1:-$top/build/bimzel}
 output=${2:-$top/docs/screenshot.png}
 mkdir -p "$(dirname -- "$output")"
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 960x540x24 +extension Composite -nolisten tcp >/dev/null 2>&1 &
+# The tests' desktop; it prints its display first and keeps it until stopped.
+exec {fd}< <(XPROBE=${XPROBE:-$top/build/tests/xprobe} exec python3 "$top/tests/e2e/xdesktop.py" --screen 960x540)
 pids=($!)
-read -r -u "$fd" number
-export DISPLAY=":$number"
+read -r -u "$fd" DISPLAY _
+export DISPLAY
 cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-openbox >/dev/null 2>&1 & pids+=($!)
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do sleep 0.05; done
 # An ordinary window under the pictures, so the see-through ground shows; picom paints the rest grey.
 xterm -geometry 60x12+40+60 -bg '#fdf6e3' -fg '#333' -e 'echo "an ordinary window"; sleep 60' & pids+=($!)
-picom --backend xrender >/dev/null 2>&1 & pids+=($!)
 sleep 1
 
 "$program" /count 5 & app=$!

@@ -1,5 +1,7 @@
 // The benchmark's first-window reference: the least a Qt Widgets program does to show one frameless, translucent,
 // stay-on-top picture window. The program's first window beyond this is its own start-up, not the toolkit's.
+#include "Tunables.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -11,8 +13,8 @@ public:
     Ellipse() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(150, 137);
-        setWindowTitle(QStringLiteral("Bimzel Simulator"));
+        setFixedSize(bimzel::WindowWidth, bimzel::WindowHeight);
+        setWindowTitle(QString::fromUtf8(bimzel::WindowTitle));
     }
 
 protected:

@@ -1,7 +1,18 @@
 // The benchmark's floor: the X requests of `bimzel /count N` and nothing else, on plain xcb. Whatever the program
 // costs beyond this is the toolkit's and ours, not the X server's or the window manager's.
 //
+// Each window is made, dressed and moved as the program's own windows are (the same attributes and properties,
+// the input shape, one move in flight as core/MoveFlight.h sorts the answers, the motion of core/Motion.h). What
+// differs: its class name (bimzel-floor, so that the bench tells it apart) and the picture (an ellipse; the
+// server draws either from one shared pixmap). What it leaves out: the icon, the bounding shape without a
+// compositor, the input shape set again once mapped, the user time and the activation request sent around a
+// map, and everything the program does on input (it ends when its first window is closed).
+//
 //   bimzel-floor [N]     N windows (default 1), until killed or until the first one is closed
+#include "Motion.h"
+#include "MoveFlight.h"
+#include "Tunables.h"
+
 #include <poll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -22,13 +33,15 @@
 
 namespace {
 
-constexpr int Width = 150, Height = 137, Step = 5;
-constexpr long TickNs = 10'000'000;
-// A request the window manager never answered would stop its window for good; after this long it goes again.
+// The program's own: a floor with other sizes or another pace would not be the program's.
+constexpr int Width = bimzel::WindowWidth, Height = bimzel::WindowHeight;
+constexpr long TickNs = bimzel::TickMilliseconds * 1'000'000L;
+// The floor's own: a request the window manager never answered would stop its window for good; after this long
+// it goes again.
 // Long, since openbox with hundreds of windows takes seconds to answer them all, and every request sent again
 // adds to that queue.
 constexpr double GiveUpSeconds = 5.0;
-const std::string Title = "Bimzel Simulator";
+const std::string Title = bimzel::WindowTitle;
 
 double monotonicSeconds()
 {
@@ -38,15 +51,24 @@ double monotonicSeconds()
 }
 
 struct Atoms {
-    xcb_atom_t motifHints, state, above, skipTaskbar, netName, utf8, pid, protocols, deleteWindow;
+    xcb_atom_t motifHints, state, above, staysOnTop, skipTaskbar, netName, utf8, pid, protocols, deleteWindow,
+        windowType, typeNormal;
 };
 
 Atoms internAtoms(xcb_connection_t *c)
 {
-    static const std::array<const char *, 9> names{
-        "_MOTIF_WM_HINTS", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
-        "_NET_WM_NAME",    "UTF8_STRING",   "_NET_WM_PID",         "WM_PROTOCOLS",
-        "WM_DELETE_WINDOW"};
+    static const std::array<const char *, 12> names{"_MOTIF_WM_HINTS",
+                                                    "_NET_WM_STATE",
+                                                    "_NET_WM_STATE_ABOVE",
+                                                    "_NET_WM_STATE_STAYS_ON_TOP",
+                                                    "_NET_WM_STATE_SKIP_TASKBAR",
+                                                    "_NET_WM_NAME",
+                                                    "UTF8_STRING",
+                                                    "_NET_WM_PID",
+                                                    "WM_PROTOCOLS",
+                                                    "WM_DELETE_WINDOW",
+                                                    "_NET_WM_WINDOW_TYPE",
+                                                    "_NET_WM_WINDOW_TYPE_NORMAL"};
     // All asked for before any answer is read: one round trip, not nine.
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (size_t i = 0; i < names.size(); ++i)
@@ -57,7 +79,8 @@ Atoms internAtoms(xcb_connection_t *c)
         atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
     }
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+            atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 xcb_visualid_t argbVisual(const xcb_screen_t *screen)
@@ -123,12 +146,11 @@ xcb_pixmap_t sharedPicture(xcb_connection_t *c, xcb_window_t root)
 
 struct Walker {
     xcb_window_t id = 0;
-    int x = 0, y = 0, dirX = 1, dirY = 1;
+    bimzel::MoveFlight flight;
+    int dirX = 1, dirY = 1;
+    bool placed = true;
     bool reparented = false;
-    bool inFlight = false;
-    int sentX = 0, sentY = 0;
     double sentAt = 0;
-    std::vector<std::pair<int, int>> givenUp; // sent before the one in flight: their late answers are no news
 };
 
 class Floor {
@@ -140,7 +162,7 @@ public:
 
 private:
     void createWindow(Walker &w, bool first);
-    void setProperties(xcb_window_t id, bool first);
+    void setProperties(const Walker &w, bool first);
     void tick();
     void step(Walker &w);
     void send(Walker &w);
@@ -175,8 +197,11 @@ bool Floor::open(int count)
     m_walkers.resize(size_t(count));
     for (size_t i = 0; i < m_walkers.size(); ++i) {
         Walker &w = m_walkers[i];
-        w.x = xs(random);
-        w.y = ys(random);
+        // The first is left to the window manager to place, from the middle of the screen; the others are put.
+        w.placed = i > 0;
+        w.flight = bimzel::MoveFlight(w.placed ? bimzel::Point{xs(random), ys(random)}
+                                               : bimzel::Point{(m_screen->width_in_pixels - Width) / 2,
+                                                               (m_screen->height_in_pixels - Height) / 2});
         w.dirX = signs(random) ? 1 : -1;
         w.dirY = signs(random) ? 1 : -1;
         createWindow(w, i == 0);
@@ -192,16 +217,27 @@ void Floor::createWindow(Walker &w, bool first)
 {
     w.id = xcb_generate_id(m_c);
     const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
-    const std::array<uint32_t, 4> values{m_picture, 0, XCB_EVENT_MASK_STRUCTURE_NOTIFY, m_colormap};
-    xcb_create_window(m_c, 32, w.id, m_screen->root, int16_t(w.x), int16_t(w.y), Width, Height, 0,
+    // The program's events, though the floor does nothing with presses.
+    const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_BUTTON_PRESS |
+                            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION;
+    const std::array<uint32_t, 4> values{m_picture, 0, events, m_colormap};
+    const bimzel::Point at = w.flight.newest();
+    xcb_create_window(m_c, 32, w.id, m_screen->root, int16_t(at.x), int16_t(at.y), Width, Height, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, m_visual, mask, values.data());
     xcb_shape_rectangles(m_c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_YX_BANDED, w.id, 0, 0,
                          uint32_t(m_runs.size()), m_runs.data());
-    setProperties(w.id, first);
+    setProperties(w, first);
 }
 
-void Floor::setProperties(xcb_window_t id, bool first)
+std::string hostName()
 {
+    std::array<char, 256> name{};
+    return gethostname(name.data(), name.size() - 1) == 0 ? std::string(name.data()) : std::string();
+}
+
+void Floor::setProperties(const Walker &w, bool first)
+{
+    const xcb_window_t id = w.id;
     auto put = [this, id](xcb_atom_t name, xcb_atom_t type, uint8_t format, uint32_t length, const void *data) {
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, name, type, format, length, data);
     };
@@ -209,13 +245,27 @@ void Floor::setProperties(xcb_window_t id, bool first)
     put(m_atoms.netName, m_atoms.utf8, 8, uint32_t(Title.size()), Title.data());
     static const char wmClass[] = "bimzel-floor\0bimzel-floor"; // instance, then class
     put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
-    // flags (program-given position, fixed size), then the unused x, y, width, height, then min and max size.
-    std::array<uint32_t, 18> sizeHints{4 | 8 | 16 | 32, 0, 0, Width, Height, Width, Height, Width, Height};
+    static const std::string machine = hostName();
+    put(XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, uint32_t(machine.size()), machine.data());
+    // Flags (user-given position when placed, user-given size, fixed size), position, size, least and most size.
+    const bimzel::Point at = w.flight.newest();
+    const std::array<uint32_t, 18> sizeHints{(w.placed ? 1u : 0u) | 2 | 16 | 32,
+                                             uint32_t(at.x),
+                                             uint32_t(at.y),
+                                             Width,
+                                             Height,
+                                             Width,
+                                             Height,
+                                             Width,
+                                             Height};
     put(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(sizeHints.size()), sizeHints.data());
+    const std::array<uint32_t, 9> hints{1 | 2, 1, 1}; // takes the focus when given it; starts in the normal state
+    put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, uint32_t(hints.size()), hints.data());
     const std::array<uint32_t, 5> motif{2, 0, 0, 0, 0}; // decorations given, and none
     put(m_atoms.motifHints, m_atoms.motifHints, 32, uint32_t(motif.size()), motif.data());
-    const std::array<xcb_atom_t, 2> state{m_atoms.above, m_atoms.skipTaskbar};
-    put(m_atoms.state, XCB_ATOM_ATOM, 32, first ? 1 : 2, state.data());
+    put(m_atoms.windowType, XCB_ATOM_ATOM, 32, 1, &m_atoms.typeNormal);
+    const std::array<xcb_atom_t, 3> state{m_atoms.above, m_atoms.staysOnTop, m_atoms.skipTaskbar};
+    put(m_atoms.state, XCB_ATOM_ATOM, 32, first ? 2 : 3, state.data());
     const uint32_t pid = uint32_t(getpid());
     put(m_atoms.pid, XCB_ATOM_CARDINAL, 32, 1, &pid);
     put(m_atoms.protocols, XCB_ATOM_ATOM, 32, 1, &m_atoms.deleteWindow);
@@ -249,37 +299,30 @@ void Floor::tick()
 {
     const double now = monotonicSeconds();
     for (Walker &w : m_walkers) {
-        step(w);
-        if (w.inFlight && now - w.sentAt > GiveUpSeconds)
-            w.givenUp.emplace_back(w.sentX, w.sentY);
-        if (!w.inFlight || now - w.sentAt > GiveUpSeconds)
+        if (w.flight.mayStep())
+            step(w);
+        // Sent again while in flight, the earlier request is remembered: its late answer is no news.
+        if (w.flight.due() || (w.flight.inFlight() && now - w.sentAt > GiveUpSeconds))
             send(w);
     }
     xcb_flush(m_c);
 }
 
-// The program's rule: step, then turn when past an edge.
 void Floor::step(Walker &w)
 {
-    w.x += Step * w.dirX;
-    w.y += Step * w.dirY;
-    if (w.x < 0)
-        w.dirX = 1;
-    if (w.y < 0)
-        w.dirY = 1;
-    if (w.x + Width > m_screen->width_in_pixels)
-        w.dirX = -1;
-    if (w.y + Height > m_screen->height_in_pixels)
-        w.dirY = -1;
+    const bimzel::Point at = w.flight.newest();
+    const bimzel::DesktopRect screen{0, 0, float(m_screen->width_in_pixels), float(m_screen->height_in_pixels)};
+    const bimzel::Motion next = bimzel::nextMotion({at.x, at.y, w.dirX, w.dirY}, Width, Height, screen);
+    w.dirX = next.dirX;
+    w.dirY = next.dirY;
+    w.flight.step({next.Left, next.Top});
 }
 
 void Floor::send(Walker &w)
 {
-    const std::array<uint32_t, 2> position{uint32_t(w.x), uint32_t(w.y)};
+    const bimzel::Point to = w.flight.send();
+    const std::array<uint32_t, 2> position{uint32_t(to.x), uint32_t(to.y)};
     xcb_configure_window(m_c, w.id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position.data());
-    w.inFlight = true;
-    w.sentX = w.x;
-    w.sentY = w.y;
     w.sentAt = monotonicSeconds();
 }
 
@@ -317,19 +360,9 @@ void Floor::configured(const xcb_configure_notify_event_t *event)
     const bool synthetic = event->response_type & 0x80;
     if (w.reparented && !synthetic)
         return;
-    if (w.inFlight && event->x == w.sentX && event->y == w.sentY) {
-        // Answered: the next tick sends whatever position the window has reached meanwhile.
-        w.inFlight = false;
-        w.givenUp.clear();
-        return;
-    }
-    if (std::erase(w.givenUp, std::pair<int, int>(event->x, event->y)))
-        return;
-    // Placed by someone else (the window manager's first placement): from there on, that is where it is.
-    w.inFlight = false;
-    w.givenUp.clear();
-    w.x = event->x;
-    w.y = event->y;
+    // Answered, the next tick sends whatever place the window has reached meanwhile; placed by someone else (the
+    // window manager's first placement), from there on that is where it is.
+    w.flight.answered({event->x, event->y});
 }
 
 } // namespace

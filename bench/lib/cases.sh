@@ -1,4 +1,4 @@
-# The cases: the program with N windows under one window manager, and the peer programs. Sourced by run.sh.
+# The cases: the program with N windows under one window manager, and the peer programs. Sourced by setup.sh.
 #
 # Each case appends one CSV line; times are in milliseconds, CPU in seconds per 10 s, memory in kB.
 

@@ -1,4 +1,4 @@
-# A desktop of our own: Xvfb, a window manager and a compositor. Sourced by run.sh.
+# A desktop of our own: Xvfb, a window manager and a compositor, from the tests' xdesktop.py. Sourced by setup.sh.
 #
 # Each case gets a fresh one, so that the X server's and the window manager's memory start from the same point
 # every time rather than from the high-water mark of the case before.
@@ -24,60 +24,20 @@ wait_for() {
     done
 }
 
-start_xvfb() {
-    local number= file="$WORK/displayfd"
-    : >"$file"
-    # -displayfd: Xvfb picks a free display and writes its number once it accepts clients.
-    spawn xvfb Xvfb -displayfd 3 -screen 0 "$SCREEN" +extension Composite -nolisten tcp -noreset 3>"$file"
-    XVFB=$SPAWNED
-    wait_for 10 "Xvfb" grep -q . "$file"
-    read -r number <"$file"
-    export DISPLAY=":$number"
-}
-
-wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]]; }
-compositing() { "$XPROBE" compositor; }
-
-start_openbox_picom() {
-    spawn openbox openbox
-    WM=$SPAWNED
-    wait_for 10 "openbox" wm_running
-    spawn picom picom --backend xrender
-    COMP=$SPAWNED
-    wait_for 10 "picom" compositing
-    DESKTOP="openbox+picom"
-}
-
-# xfwm4 reads its settings (the Alt+F4 binding among them) through xfconfd on a session bus: a private bus and
-# xfconfd are started for it, and only it sees them.
-start_xfwm4() {
-    local address="$WORK/dbus-address"
-    : >"$address"
-    spawn dbus dbus-daemon --session --nofork --print-address=3 3>"$address"
-    wait_for 10 "the session bus" grep -q . "$address"
-    read -r address <"$address"
-    local xfconfd
-    xfconfd=$(compgen -G '/usr/lib/*/xfce4/xfconf/xfconfd' | head -n 1)
-    DBUS_SESSION_BUS_ADDRESS=$address spawn xfconfd "$xfconfd"
-    DBUS_SESSION_BUS_ADDRESS=$address spawn xfwm4 xfwm4 --compositor=on
-    WM=$SPAWNED
-    COMP=
-    wait_for 10 "xfwm4" wm_running
-    wait_for 10 "xfwm4's compositor" compositing
-    DESKTOP="xfwm4"
-}
-
 desktop_start() {
-    start_xvfb
+    local comp
+    # The tests' desktop, started the same way; its line of ids comes first in its log. Emptied here, as the
+    # background start would empty it only some time later: the line of the desktop before must not be read.
+    : >"$WORK/desktop.log"
+    XPROBE=$XPROBE spawn desktop python3 "$TOP/tests/e2e/xdesktop.py" --screen "${SCREEN%x*}" --wm "$1"
+    wait_for 30 "the desktop" grep -q '^:' "$WORK/desktop.log" || { cat "$WORK/desktop.log" >&2; return 1; }
+    read -r DISPLAY XVFB WM comp < <(grep -m 1 '^:' "$WORK/desktop.log")
+    export DISPLAY
+    COMP=${comp#-}
     case $1 in
-    openbox) start_openbox_picom ;;
-    xfwm4) start_xfwm4 ;;
-    *) echo "bench: unknown window manager $1" >&2; return 1 ;;
+    openbox) DESKTOP="openbox+picom" ;;
+    xfwm4) DESKTOP="xfwm4" ;;
     esac
-    # The first key typed through XTEST switches the keyboard device the server reports, and the window manager
-    # answers by dropping and taking again its key bindings; an Alt+F4 typed meanwhile goes to the window instead.
-    # So one harmless key goes first, long before the Alt+F4 that is timed.
-    xdotool key Shift_L
     # Start-up work must not count towards what the case measures: the compositor's first paint of the whole
     # screen, for one, comes a moment after it takes the screen and adds the frame buffer to the X server's memory.
     wait_idle 0 5 $(desktop_pids)

@@ -1,4 +1,4 @@
-# Processes the benchmark starts, and what /proc says about them. Sourced by run.sh.
+# Processes the benchmark starts, and what /proc says about them. Sourced by setup.sh.
 #
 # Every process is started through spawn, so that cleanup can stop exactly those, by their ids, whatever failed.
 

@@ -8,6 +8,50 @@ import unittest
 from xdesktop import DesktopTestCase, PictureAlpha, wait_until
 
 
+def aim(desktop, window, solid, rng):
+    """Puts the pointer on an opaque pixel of the window, the program held still by the caller; returns False when
+    that pixel is off the screen."""
+    d = desktop
+    geometry = d.geometry(window)
+    if not geometry:
+        return False
+    x, y, _, _ = geometry
+    px, py = rng.choice(solid)
+    if not (0 <= x + px < d.width and 0 <= y + py < d.height):
+        return False
+    d.xdotool("mousemove", x + px, y + py)
+    return True
+
+
+def act(desktop, proc, window, action, solid, rng):
+    """One of a user's actions on a window: "click", "right", "middle", "double", "right-double", "drag" or "close".
+    Returns how many windows it opens (-1 for a close), or None when it could not be done."""
+    d = desktop
+    if action == "close":
+        d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+        return -1
+    with d.frozen(proc):
+        if not aim(d, window, solid, rng):
+            return None
+        if action == "click":
+            d.xdotool("click", 1)
+        elif action == "right":
+            d.xdotool("click", 3)
+        elif action == "middle":
+            d.xdotool("click", 2)
+        elif action == "double":
+            d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
+        elif action == "right-double":
+            d.xdotool("click", "--repeat", 2, "--delay", 40, 3)
+        else:
+            d.xdotool("mousedown", rng.choice([1, 2, 3]))
+    if action == "drag":
+        for _ in range(3):
+            d.xdotool("mousemove_relative", "--", rng.randint(-60, 60), rng.randint(-60, 60))
+        d.xdotool("mouseup", 1, "mouseup", 2, "mouseup", 3)
+    return 1 if action == "double" else 0
+
+
 class Churn(DesktopTestCase):
     SCREEN = (1024, 768)
 
@@ -15,20 +59,6 @@ class Churn(DesktopTestCase):
         super().setUp()
         alpha = PictureAlpha()
         self.solid = alpha.find(lambda a: a == 255, margin=3)
-
-    def aim(self, proc, window, rng):
-        """Holds the program still and puts the pointer on an opaque pixel of the window; returns False when that
-        pixel is off the screen. The caller lets the program go on."""
-        d = self.desktop
-        geometry = d.geometry(window)
-        if not geometry:
-            return False
-        x, y, _, _ = geometry
-        px, py = rng.choice(self.solid)
-        if not (0 <= x + px < d.width and 0 <= y + py < d.height):
-            return False
-        d.xdotool("mousemove", x + px, y + py)
-        return True
 
     def managed(self):
         """The window manager's client list: on this desktop every client is one of the program's windows, and one
@@ -46,7 +76,7 @@ class Churn(DesktopTestCase):
         proc, (first,) = self.start()
         for _ in range(200):
             with d.frozen(proc):
-                wait_until(lambda: self.aim(proc, first, rng), 5, interval=0,
+                wait_until(lambda: aim(d, first, self.solid, rng), 5, interval=0,
                            message="an opaque pixel of the window on the screen")
                 d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
             windows = self.expect_count(proc, 2)
@@ -68,32 +98,12 @@ class Churn(DesktopTestCase):
         while time.monotonic() < end:
             window = rng.choice(windows)
             action = rng.choice(["click", "right", "middle", "drag", "double", "right-double", "close"])
-            if action == "close":
-                if window == first:
-                    continue
-                d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
-                expected -= 1
-            else:
-                with d.frozen(proc):
-                    if not self.aim(proc, window, rng):
-                        continue
-                    if action == "click":
-                        d.xdotool("click", 1)
-                    elif action == "right":
-                        d.xdotool("click", 3)
-                    elif action == "middle":
-                        d.xdotool("click", 2)
-                    elif action == "double":
-                        d.xdotool("click", "--repeat", 2, "--delay", 40, 1)
-                        expected += 1
-                    elif action == "right-double":
-                        d.xdotool("click", "--repeat", 2, "--delay", 40, 3)
-                    else:
-                        d.xdotool("mousedown", rng.choice([1, 2, 3]))
-                if action == "drag":
-                    for _ in range(3):
-                        d.xdotool("mousemove_relative", "--", rng.randint(-60, 60), rng.randint(-60, 60))
-                    d.xdotool("mouseup", 1, "mouseup", 2, "mouseup", 3)
+            if action == "close" and window == first:
+                continue
+            opened = act(d, proc, window, action, self.solid, rng)
+            if opened is None:
+                continue
+            expected += opened
             windows = self.expect_count(proc, expected)
             actions += 1
         self.assertGreater(actions, 30)

@@ -6,9 +6,8 @@ import tempfile
 import time
 import unittest
 
-from xdesktop import PROGRAM, DesktopTestCase, wait_until
+from xdesktop import PROGRAM, WINDOW_TITLE, DesktopTestCase, wait_until
 
-PICTURE_TITLE = "Bimzel Simulator"
 BOX_TITLE = "Application Error"
 # Long enough for windows still on their way to the screen to show up, short enough for a table of starts.
 SETTLE = 0.3
@@ -33,7 +32,7 @@ class CountTestCase(DesktopTestCase):
         return sorted(int(w) for w in out.split())
 
     def pictures(self, proc):
-        return self.titled(proc, PICTURE_TITLE)
+        return self.titled(proc, WINDOW_TITLE)
 
     def wait_box(self, proc, pictures_allowed):
         """The error box, once shown. Fails at once if the program ends first or shows more picture windows than
@@ -70,22 +69,12 @@ class CountTestCase(DesktopTestCase):
 
     def dismiss(self, proc, box):
         """Answers the box with Return and returns the exit code and stderr."""
-
-        def ended():
-            if proc.poll() is None:
-                self.desktop.x(["xdotool", "windowactivate", "--sync", str(box), "key", "Return"])
-                try:
-                    proc.wait(2)
-                except subprocess.TimeoutExpired:
-                    return False
-            return True
-
-        wait_until(ended, 10, interval=0.1, message="the program to end once its box was dismissed")
+        self.desktop.press_until_ended(proc, box, "Return", timeout=10)
         _, err = proc.communicate()
         return proc.returncode, err
 
     def assertNothingLeft(self):
-        pattern = f"^({PICTURE_TITLE}|{BOX_TITLE})$"
+        pattern = f"^({WINDOW_TITLE}|{BOX_TITLE})$"
         wait_until(lambda: not self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", pattern]).split(),
                    5, message="the program's windows to go")
 

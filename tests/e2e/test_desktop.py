@@ -5,7 +5,7 @@ import subprocess
 import time
 import unittest
 
-from xdesktop import DesktopTestCase, PictureAlpha, wait_until
+from xdesktop import WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, wait_until
 
 
 class ScaledDisplay(DesktopTestCase):
@@ -81,7 +81,7 @@ class SideBySideScreens(DesktopTestCase):
                     boxes = [g for gs in seen.values() for g in gs]
                     near = 10 * 5 * max(left_scale, right_scale)
                     return (min(x for x, _, _, _ in boxes) <= near and
-                            max(x for x, _, _, _ in boxes) + 150 * right_scale >= 2304 - near and
+                            max(x for x, _, _, _ in boxes) + WINDOW_W * right_scale >= 2304 - near and
                             min(y for _, y, _, _ in boxes) <= near)
 
                 wait_until(far_edges_reached, 30, interval=0.01, message="windows at both far edges")
@@ -91,17 +91,17 @@ class SideBySideScreens(DesktopTestCase):
                     far_edges_reached()
                 boxes = [g for gs in seen.values() for g in gs]
                 self.assertGreaterEqual(min(x for x, _, _, _ in boxes), -5 * left_scale - 1)
-                self.assertLessEqual(max(x for x, _, _, _ in boxes) + 150 * right_scale, 2304 + 5 * right_scale + 1)
+                self.assertLessEqual(max(x for x, _, _, _ in boxes) + WINDOW_W * right_scale, 2304 + 5 * right_scale + 1)
                 self.assertGreaterEqual(min(y for _, y, _, _ in boxes), -5 * max(left_scale, right_scale) - 1)
                 if left_scale == right_scale:
-                    self.assertLessEqual(max(y for _, y, _, _ in boxes) + 137 * left_scale, 1024 + 5 * left_scale + 1)
+                    self.assertLessEqual(max(y for _, y, _, _ in boxes) + WINDOW_H * left_scale, 1024 + 5 * left_scale + 1)
                 for w, gs in seen.items():
                     self.assertGreater(len({g[:2] for g in gs}), 3, f"window {w} stood still")
                 # Away from the border, where a sample may fall between a step's move and its resize.
                 for x, y, width, height in boxes:
                     if abs(x - 1280) > 20 and y < 768 - 20:
                         scale = left_scale if x < 1280 else right_scale
-                        self.assertEqual((width, height), (round(150 * scale), round(137 * scale)), (x, y))
+                        self.assertEqual((width, height), (round(WINDOW_W * scale), round(WINDOW_H * scale)), (x, y))
                 self.end(proc)
 
     def test_windows_take_the_scale_of_the_screen_left_when_one_is_removed(self):
@@ -110,7 +110,7 @@ class SideBySideScreens(DesktopTestCase):
         sizes = lambda: {tuple(g[2:]) for g in map(d.geometry, windows) if g}
         wait_until(lambda: (300, 274) in sizes(), 30, message="a window on the screen at 200 %")
         subprocess.run(["xrandr", "--delmonitor", "R"], env=d.env(), capture_output=True, check=True)
-        wait_until(lambda: sizes() == {(150, 137)}, 10, message="every window at 100 %")
+        wait_until(lambda: sizes() == {(WINDOW_W, WINDOW_H)}, 10, message="every window at 100 %")
 
 
 class ChangingScreen(DesktopTestCase):
@@ -126,10 +126,10 @@ class ChangingScreen(DesktopTestCase):
         d = self.desktop
         wait_until(lambda: d.position(window)[0] > 1300, 10, message="the window in the right third")
         self.assertEqual(self.xrandr("--output", "screen", "--mode", "1280x720").returncode, 0)
-        wait_until(lambda: d.position(window)[0] + 150 <= 1280, 5, message="the window back on the smaller screen")
+        wait_until(lambda: d.position(window)[0] + WINDOW_W <= 1280, 5, message="the window back on the smaller screen")
         samples = d.track(window, 3.0)
-        self.assertLessEqual(max(x for _, x, _ in samples) + 150, 1280 + 5)
-        self.assertLessEqual(max(y for _, _, y in samples) + 137, 720 + 5)
+        self.assertLessEqual(max(x for _, x, _ in samples) + WINDOW_W, 1280 + 5)
+        self.assertLessEqual(max(y for _, _, y in samples) + WINDOW_H, 720 + 5)
         self.assertGreater(len({(x, y) for _, x, y in samples}), 10, "the window stopped moving")
 
 

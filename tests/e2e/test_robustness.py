@@ -8,7 +8,7 @@ import subprocess
 import time
 import unittest
 
-from xdesktop import XPROBE, DesktopTestCase, wait_until
+from xdesktop import WINDOW_TITLE, XPROBE, DesktopTestCase, wait_until
 
 FAULT_PROGRAM = os.environ.get("BIMZEL_FAULT_TEST", "")
 
@@ -22,7 +22,7 @@ class Faults(DesktopTestCase):
         self.addCleanup(self.end, proc)
         boxes = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split(), 10,
                            message="the Error box")
-        pictures = d.x(["xdotool", "search", "--onlyvisible", "--name", "^Bimzel Simulator$"]).split()
+        pictures = d.x(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"]).split()
         self.assertEqual(len(pictures), 1)
         window = int(pictures[0])
         # The tick that failed belongs to a timer that is still running: the window moves while the box is up.

@@ -1,114 +1,19 @@
 """New windows from a double-click: where they appear, how they start, which clicks open none, how they close.
 
-The helpers here (aiming at a moving window, an X event log) serve test_drag too.
+The helpers here (an X event log, new windows counted against a moving one) serve test_drag too.
 """
 
-import functools
 import os
 import re
 import subprocess
 import time
 import unittest
 
-from xdesktop import WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, wait_until
+from xdesktop import WINDOW_H, WINDOW_W, Aiming, DesktopTestCase, picture_points, sign, wait_until
 
 
-@functools.cache
-def picture_points(opaque):
-    """Window pixels well inside the picture's opaque or clear parts."""
-    return PictureAlpha().find((lambda a: a == 255) if opaque else (lambda a: a == 0))
-
-
-def sign(value):
-    return (value > 0) - (value < 0)
-
-
-class Spot:
-    """Where the window stood when an action hit it, and its heading then (when measured)."""
-
-    def __init__(self, window_at, heading):
-        self.window_at, self.heading = window_at, heading
-
-
-class AimingTestCase(DesktopTestCase):
+class AimingTestCase(Aiming, DesktopTestCase):
     SCREEN = (800, 600)
-
-    def setUp(self):
-        super().setUp()
-        self.last_press = None
-
-    def settled(self, windows):
-        """Geometries of `windows` once the X server has caught up with their last moves; call it with the program
-        frozen, and briefly: a long stop looks to the program like moves lost on their way."""
-        d = self.desktop
-        read = lambda: {w: d.geometry(w) for w in windows}
-        previous = [read()]
-
-        def same_twice():
-            current = read()
-            same = current == previous[0] and None not in current.values()
-            previous[0] = current
-            return current if same else None
-
-        return wait_until(same_twice, 3, message="the windows to settle")
-
-    def act_on(self, proc, window, *action, points=None, heading=False, margin=40, wanted=None, on_freeze=None):
-        """Freezes the program, points at a spot of `window` that no other window covers, and runs the xdotool
-        `action` there, so that a moving window is hit where intended.
-
-        With heading, the window must be at least `margin` from every edge and its heading is measured first
-        from two positions with no turn between them (both axes move by the same amount); with `wanted`, only a
-        heading it accepts will do. `on_freeze` runs as soon as the program stands still."""
-        d = self.desktop
-        points = picture_points(True) if points is None else points
-
-        def attempt():
-            windows = d.windows(proc)
-            before = d.position(window) if heading else None
-            if heading:
-                time.sleep(0.04)  # a few ticks between the two samples
-            with d.frozen(proc):
-                if on_freeze:
-                    on_freeze()
-                rects = self.settled(windows)
-                x, y, w, h = rects[window]
-                seen = None
-                if heading:
-                    dx, dy = x - before[0], y - before[1]
-                    inside = margin <= x <= d.width - w - margin and margin <= y <= d.height - h - margin
-                    if dx == 0 or abs(dx) != abs(dy) or not inside:
-                        return None
-                    seen = (sign(dx), sign(dy))
-                    if wanted and not wanted(seen):
-                        return None
-                others = [r for other, r in rects.items() if other != window]
-                free = [(x + px, y + py) for px, py in points
-                        if 0 <= x + px < d.width and 0 <= y + py < d.height
-                        and not any(ox <= x + px < ox + ow and oy <= y + py < oy + oh for ox, oy, ow, oh in others)
-                        # Not where the last press was: Qt would pair the two into a double-click.
-                        and not (self.last_press and abs(x + px - self.last_press[0]) <= 10
-                                 and abs(y + py - self.last_press[1]) <= 10)]
-                if not free:
-                    return None
-                sx, sy = free[len(free) // 2]
-                d.xdotool("mousemove", sx, sy, *action)
-                self.last_press = (sx, sy)
-                return Spot((x, y), seen)
-
-        return wait_until(attempt, 20, interval=0.05,
-                          message="a spot to aim at" + (" and a heading" if heading else ""))
-
-    def heading_after(self, window, origin, distance=20, timeout=3):
-        """The heading once the window is `distance` away from `origin` on both axes: far enough that a move
-        already on its way to the X server before a turn cannot be mistaken for the heading."""
-        d = self.desktop
-
-        def away():
-            p = d.position(window)
-            return p if p and min(abs(p[0] - origin[0]), abs(p[1] - origin[1])) >= distance else None
-
-        p = wait_until(away, timeout, interval=0.01, message=f"the window to move {distance} from {origin}")
-        return sign(p[0] - origin[0]), sign(p[1] - origin[1])
 
     def new_windows(self, proc, known, clock, count=1, timeout=10):
         """The windows beyond `known` once `count` have appeared and no more have followed while the moving window

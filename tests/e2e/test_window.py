@@ -3,30 +3,17 @@
 import os
 import re
 import subprocess
-import time
 import unittest
 
-from xdesktop import (PROGRAM, WINDOW_H, WINDOW_W, DesktopTestCase, PictureAlpha, WaylandSession, XDesktop,
-                      wait_until)
+from xdesktop import PROGRAM, WINDOW_H, DesktopTestCase, PictureAlpha, WaylandSession, XDesktop, wait_until
 
 
 class WindowLooks(DesktopTestCase):
     def test_one_frameless_window_above_ordinary_ones(self):
         proc, (window,) = self.start()
-        d = self.desktop
-        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), "Bimzel Simulator")
-        self.assertEqual(d.geometry(window)[2:], (WINDOW_W, WINDOW_H))
-        self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
-        self.assertIn("0, 0, 0, 0", d.prop(window, "_NET_FRAME_EXTENTS"))
         # One taskbar entry: the first window is not kept off the taskbar.
-        self.assertFalse(d.skips_taskbar(window))
-
-        other = d.spawn(["xterm", "-geometry", "100x40+0+0"])
-        wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split(), 10,
-                   message="the ordinary window")
-        order = d.client_list(stacking=True)
-        xterm = int(d.x(["xdotool", "search", "--onlyvisible", "--pid", str(other.pid)]).split()[0])
-        self.assertGreater(order.index(window), order.index(xterm), "the picture window is below the terminal")
+        self.assertFalse(self.desktop.skips_taskbar(window))
+        self.assertFramelessAboveAnOrdinaryWindow(window)
 
     def test_desktop_shows_through_transparent_pixels(self):
         alpha = PictureAlpha()
@@ -75,54 +62,12 @@ class WindowMotion(DesktopTestCase):
 
     def test_moves_diagonally_in_steps_of_five_and_turns_at_the_edges(self):
         proc, (window,) = self.start()
-        samples = self.desktop.track(window, 4.0)
-        xs = [s[1] for s in samples]
-        ys = [s[2] for s in samples]
-        start = samples[0]
-        for _, x, y in samples:
-            # Every step is 5 on each axis, so the offsets from the start stay multiples of 5 on both axes.
-            self.assertEqual((x - start[1]) % 5, 0)
-            self.assertEqual((y - start[2]) % 5, 0)
-        for axis, values, limit in (("x", xs, 400 - WINDOW_W), ("y", ys, 300 - WINDOW_H)):
-            steps = [b - a for a, b in zip(values, values[1:]) if b != a]
-            self.assertTrue(any(s > 0 for s in steps) and any(s < 0 for s in steps), f"no turn on {axis}")
-            self.assertGreaterEqual(min(values), -5)
-            self.assertLessEqual(max(values), limit + 5)
-        # A loose bound on the pace: about 100 steps a second, 5 units each.
-        moved = sum(abs(b - a) for a, b in zip(xs, xs[1:]))
-        elapsed = samples[-1][0] - samples[0][0]
-        self.assertGreater(moved / elapsed, 150)
-        self.assertLess(moved / elapsed, 1500)
+        self.assertDiagonalStepsTurningAtTheEdges(window)
 
 
 class WindowInput(DesktopTestCase):
     def test_press_on_clear_pixel_reaches_the_window_behind(self):
-        alpha = PictureAlpha()
-        clear = alpha.find(lambda a: a == 0)
-        faint = alpha.find(lambda a: 0 < a < 128, margin=0)
-        self.assertTrue(faint, "the picture has no faint pixels")
-        d = self.desktop
-        _, log_path = d.window_behind()
-        proc, (window,) = self.start()
-
-        def read_behind():
-            with open(log_path) as log:
-                return log.read().count("ButtonPress")
-
-        self.drawn_shot(proc, window, alpha.find(lambda a: a == 255))
-        bx, by, bw, bh = d.geometry(int(d.x(["xdotool", "search", "--onlyvisible", "--name", "Event Tester"]).split()[0]))
-        with d.frozen(proc):
-            x, y, _, _ = d.geometry(window)
-            # Over the client area of the window behind, not its title bar or the bare desktop.
-            inside = [(px, py) for px, py in clear
-                      if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py < by + bh - 5]
-            px, py = inside[len(inside) // 2]
-            d.xdotool("mousemove", x + px, y + py, "click", 1)
-            wait_until(lambda: read_behind() >= 1, 5, message="the press behind the clear pixel")
-            fx, fy = faint[len(faint) // 2]
-            d.xdotool("mousemove", x + fx, y + fy, "click", 1)
-            time.sleep(0.3)  # nothing is expected to arrive; give it the chance to
-            self.assertEqual(read_behind(), 1, "a press on a faint pixel went through the window")
+        self.assertPressesPassOnlyThroughClearPixels(self.start)
 
 
 class WithoutWindowManager(DesktopTestCase):

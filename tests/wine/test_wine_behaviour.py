@@ -2,17 +2,10 @@
 double-clicks and drags do, what the command line opens, and how failures show."""
 
 import itertools
-import os
-import re
-import signal
 import time
 
 from winedesktop import FAULT_EXE, WineTestCase, wait_until
-from xdesktop import PictureAlpha
-
-
-def sign(value):
-    return (value > 0) - (value < 0)
+from xdesktop import WINDOW_H, WINDOW_W, Aiming
 
 
 class MotionUnderWine(WineTestCase):
@@ -59,54 +52,11 @@ class MotionUnderWine(WineTestCase):
                 self.assertLess(ys[-1], max(ys), "did not turn at the bottom edge")
 
 
-class AimingTestCase(WineTestCase):
+class AimingTestCase(Aiming, WineTestCase):
     """Presses land on an opaque pixel of a moving window: the program is stopped while the pointer is placed."""
 
-    def setUp(self):
-        super().setUp()
-        self.opaque = PictureAlpha().find(lambda a: a == 255)
-
-    def aim(self, proc, window, *action, heading=False, margin=40):
-        """Runs the xdotool `action` on an opaque pixel of the window. With heading, waits for the window to be
-        `margin` clear of the edges and returns the heading it had then."""
-        d = self.desktop
-
-        def attempt():
-            before = d.position(window)
-            time.sleep(0.05)  # a few ticks
-            os.kill(proc.pid, signal.SIGSTOP)
-            try:
-                x, y, w, h = d.geometry(window)
-                dx, dy = x - before[0], y - before[1]
-                inside = margin <= x <= d.width - w - margin and margin <= y <= d.height - h - margin
-                if heading and (dx == 0 or abs(dx) != abs(dy) or not inside):
-                    return None
-                px, py = self.opaque[len(self.opaque) // 2]
-                d.xdotool("mousemove", x + px, y + py, *action)
-                return (sign(dx), sign(dy)) if heading else True
-            finally:
-                os.kill(proc.pid, signal.SIGCONT)
-
-        return wait_until(attempt, 10, interval=0.05, message="a spot to press")
-
-    def heading_after(self, window, origin, distance=20):
-        """Which way the window moves once it is `distance` clear of `origin` on both axes."""
-        d = self.desktop
-
-        def away():
-            x, y = d.position(window)
-            if abs(x - origin[0]) >= distance and abs(y - origin[1]) >= distance:
-                return sign(x - origin[0]), sign(y - origin[1])
-            return None
-
-        return wait_until(away, 5, interval=0.01, message="the window to move on")
-
-    def activate(self, window):
-        """Gives the window the focus, so that keys go to it: openbox may hand a window activated by request
-        back to the one that had it."""
-        d = self.desktop
-        wait_until(lambda: d.xdotool("windowactivate", "--sync", window) is not None and d.active_window() == window,
-                   20, interval=0.2, message="the window to take the focus")
+    def program_windows(self, proc):
+        return self.windows()
 
     def assertMoving(self, window):
         before = self.desktop.position(window)
@@ -116,7 +66,7 @@ class AimingTestCase(WineTestCase):
 class MouseUnderWine(AimingTestCase):
     def test_left_double_click_opens_a_moving_window_off_the_taskbar(self):
         proc, window = self.start()
-        self.aim(proc, window, "click", "--repeat", 2, "--delay", 80, 1)
+        self.act_on(proc, window, "click", "--repeat", 2, "--delay", 80, 1)
         (new,) = [w for w in self.wait_windows(2) if w != window]
         self.assertTrue(self.desktop.skips_taskbar(new))
         self.assertFalse(self.desktop.skips_taskbar(window))
@@ -127,14 +77,14 @@ class MouseUnderWine(AimingTestCase):
         proc, window = self.start()
         d = self.desktop
         with self.subTest("right click"):
-            before = self.aim(proc, window, "click", 3, heading=True)
+            before = self.act_on(proc, window, "click", 3, heading=True).heading
             self.assertEqual(self.heading_after(window, d.position(window)), (-before[0], -before[1]))
 
         with self.subTest("drag"):
             self.addCleanup(d.xdotool, "mouseup", 1)  # never leave the button down
-            before = self.aim(proc, window, "mousedown", 1, heading=True)
+            before = self.act_on(proc, window, "mousedown", 1, heading=True).heading
             start = self.desktop.held_position(window)
-            offset = (160 if start[0] < (d.width - 150) // 2 else -160, 120 if start[1] < (d.height - 137) // 2 else -120)
+            offset = (160 if start[0] < (d.width - WINDOW_W) // 2 else -160, 120 if start[1] < (d.height - WINDOW_H) // 2 else -120)
             for i in range(1, 5):
                 d.xdotool("mousemove_relative", "--", offset[0] // 4, offset[1] // 4)
                 target = (start[0] + offset[0] * i // 4, start[1] + offset[1] * i // 4)
@@ -157,15 +107,8 @@ class CommandLineUnderWine(AimingTestCase):
 
         spawned = [w for w in windows if w != first]
 
-        def closed():
-            # Pressed again while the window is still there, as a user would when the focus hand-over came late.
-            if spawned[0] in self.windows():
-                self.activate(spawned[0])
-                d.xdotool("key", "alt+F4")
-                time.sleep(1)
-            return spawned[0] not in self.windows()
-
-        wait_until(closed, 20, interval=0.1, message="the spawned window to close after Alt+F4")
+        # Pressed again while the window is still there, as a user would when the focus hand-over came late.
+        d.press_until(spawned[0], "alt+F4", lambda: spawned[0] not in self.windows())
         self.assertEqual(self.wait_windows(2, timeout=10), sorted([first, spawned[1]]))
         self.assertIsNone(proc.poll())
         self.assertMoving(first)
@@ -189,18 +132,23 @@ class CommandLineUnderWine(AimingTestCase):
         d.xdotool("windowactivate", "--sync", box, "key", "Return")
         self.assertEqual(proc.wait(15), 1)
 
-    def test_a_failing_tick_shows_one_error_box_and_the_window_moves_on(self):
-        proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick"})
+    def test_a_tick_that_keeps_failing_shows_one_box_at_a_time_and_the_window_moves_on(self):
+        # Every 50th tick fails: a box for each failure would soon stand beside the first.
+        proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick:1000"})
         d = self.desktop
 
         def boxes():
-            return d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()
+            return [int(w) for w in d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()]
 
-        wait_until(boxes, 10, message="the error box")
+        (box,) = wait_until(boxes, 10, message="the error box")
         self.assertEqual(wait_until(lambda: self.stderr().strip(), 5), "Injected fault in a tick")
-        # The timer that failed keeps running and opens no second box.
-        deadline = time.monotonic() + 1
+        # The timer that failed keeps running, and failing, for at least 150 ticks: still the one box.
+        deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
-            self.assertEqual(len(boxes()), 1)
+            self.assertEqual(boxes(), [box])
             self.assertMoving(window)
+        self.assertIsNone(proc.poll())
+        # Its failures went on meanwhile: once the box is answered, a later one brings the next.
+        d.press_until(box, "Return", lambda: box not in boxes())
+        wait_until(lambda: [b for b in boxes() if b != box], 10, message="the box of a later failure")
         self.assertIsNone(proc.poll())

@@ -3,18 +3,17 @@
 import os
 import re
 import signal
-import time
 import unittest
 
 from winedesktop import WineTestCase, wait_until
-from xdesktop import PictureAlpha
+from xdesktop import WINDOW_H, WINDOW_TITLE, WINDOW_W, PictureAlpha
 
 
 class WindowUnderWine(WineTestCase):
     def test_one_frameless_window_above_ordinary_ones(self):
         proc, window = self.start()
         d = self.desktop
-        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), "Bimzel Simulator")
+        self.assertEqual(d.x(["xdotool", "getwindowname", str(window)]).strip(), WINDOW_TITLE)
         self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
         self.assertIn("_NET_WM_STATE_ABOVE", d.prop(window, "_NET_WM_STATE"))
         # The first window has the taskbar button and the icon.
@@ -43,12 +42,7 @@ class WindowUnderWine(WineTestCase):
         self.addCleanup(os.kill, proc.pid, signal.SIGCONT)
 
         # A move sent just before the stop may still be carried out: aim once the window stands.
-        def standing():
-            first = d.geometry(window)
-            time.sleep(0.3)
-            return first if d.geometry(window) == first else None
-
-        x, y, _, _ = wait_until(standing, 10, message="the window to stand still")
+        x, y, _, _ = d.at_rest([window], still=0.3, timeout=10)[window]
 
         def over_behind(points):
             return [(x + px, y + py) for px, py in points if bx + 5 <= x + px < bx + bw - 5 and by + 5 <= y + py]
@@ -85,11 +79,13 @@ class WindowUnderWine(WineTestCase):
 
     def test_window_and_picture_follow_the_dpi(self):
         d = self.desktop
-        for dpi, size in ((96, (150, 137)), (144, (225, 206))):
+        for dpi in (96, 144):
             with self.subTest(dpi=dpi):
                 self.set_dpi(dpi)
                 proc, window = self.start()
                 try:
+                    # Halves round up: 137 units at 150 % are 206 pixels.
+                    size = tuple(int(units * dpi / 96 + 0.5) for units in (WINDOW_W, WINDOW_H))
                     self.assertEqual(d.geometry(window)[2:], size)
                     self.assertIn("Depth: 32", d.x(["xwininfo", "-id", str(window)]))
                     self.assert_picture_drawn(proc, window, PictureAlpha(scale=dpi / 96))

@@ -13,12 +13,11 @@ import tempfile
 import unittest
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xdesktop import XDesktop, wait_until  # noqa: E402
+from xdesktop import WINDOW_TITLE, XDesktop, wait_until  # noqa: E402
 
 EXE = os.environ.get("BIMZEL_EXE", "bimzel.exe")
 # Built beside it: the same program with a switch that makes a handler fail on demand.
 FAULT_EXE = os.environ.get("BIMZEL_FAULT_EXE", os.path.join(os.path.dirname(EXE), "bimzel-fault-test.exe"))
-TITLE = "Bimzel Simulator"
 
 
 class WinePrefix:
@@ -90,23 +89,8 @@ class WineTestCase(unittest.TestCase):
         return proc, window
 
     def close_with_alt_f4(self, proc, window, timeout=30):
-        """Alt+F4 on the window until the program ends, as a user would press it again; returns the exit code.
-        Under Wine a window manager's focus hand-over, and with it the key, may come too late on a busy machine."""
-        d = self.desktop
-
-        def ended():
-            if proc.poll() is None:
-                d.x(["xdotool", "windowactivate", "--sync", str(window)])
-                if d.active_window() == window:
-                    d.xdotool("key", "alt+F4")
-                try:
-                    proc.wait(3)
-                except subprocess.TimeoutExpired:
-                    return False
-            return True
-
-        wait_until(ended, timeout, interval=0.1, message="the program to end after Alt+F4")
-        return proc.returncode
+        """Alt+F4 on the window until the program ends; returns the exit code."""
+        return self.desktop.press_until_ended(proc, window, "alt+F4", timeout)
 
     def wait_windows(self, count, timeout=20):
         """Waits until exactly `count` picture windows are viewable; windows are found by name."""
@@ -114,7 +98,7 @@ class WineTestCase(unittest.TestCase):
                           message=f"{count} picture windows")
 
     def windows(self):
-        out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"])
+        out = self.desktop.x(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"])
         return sorted(int(w) for w in out.split())
 
     def end(self, proc):
