@@ -37,6 +37,14 @@ public:
         const auto known = m_known.find(window);
         return known == m_known.end() ? std::nullopt : std::optional<bool>(known->second.counts);
     }
+    // One of the program's own windows was configured, standing on `sibling` now, another of its own or not: true
+    // when it was put below another's window since the last time (by a window manager that restacks everything
+    // its own way). Among its own windows the order does not matter, and a raise that leaves one where it stood
+    // changes nothing, so raising comes to rest.
+    bool ownConfigured(const Window &window, const Window &sibling, bool siblingIsOwn)
+    {
+        return !siblingIsOwn && configured(window, sibling, true);
+    }
     void gone(const Window &window) { m_known.erase(window); }
 
 private:

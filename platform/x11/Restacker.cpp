@@ -101,7 +101,7 @@ bool Restacker::handle(const xcb_generic_event_t *event)
         const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
         if (map->event != m_root)
             return false;
-        if (!m_ours.contains(map->window) && m_others.mapped(map->window, counts(map->window, map->override_redirect)))
+        if (!m_ours.contains(map->window) && m_stack.mapped(map->window, counts(map->window, map->override_redirect)))
             raiseSoon();
         return true;
     }
@@ -109,9 +109,12 @@ bool Restacker::handle(const xcb_generic_event_t *event)
         const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
         if (configure->event != m_root)
             return false;
-        if (!m_ours.contains(configure->window) &&
-            m_others.configured(configure->window, configure->above_sibling,
-                                counts(configure->window, configure->override_redirect)))
+        const bool raise = m_ours.contains(configure->window)
+                               ? m_stack.ownConfigured(configure->window, configure->above_sibling,
+                                                       m_ours.contains(configure->above_sibling))
+                               : m_stack.configured(configure->window, configure->above_sibling,
+                                                    counts(configure->window, configure->override_redirect));
+        if (raise)
             raiseSoon();
         return true;
     }
@@ -119,7 +122,7 @@ bool Restacker::handle(const xcb_generic_event_t *event)
         const auto *destroy = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
         if (destroy->event != m_root)
             return false;
-        m_others.gone(destroy->window);
+        m_stack.gone(destroy->window);
         return true;
     }
     case XCB_REPARENT_NOTIFY:
@@ -139,7 +142,7 @@ bool Restacker::counts(xcb_window_t window, bool overrideRedirect)
 {
     if (!overrideRedirect)
         return true;
-    if (const std::optional<bool> known = m_others.counts(window))
+    if (const std::optional<bool> known = m_stack.counts(window))
         return *known;
     auto *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
     const bool frame = tree && tree->children_len > 0;

@@ -40,7 +40,7 @@ private:
 
     xcb_connection_t *m_connection;
     xcb_window_t m_root;
-    bimzel::KeepAbove<xcb_window_t> m_others;
+    bimzel::KeepAbove<xcb_window_t> m_stack;
     std::unordered_map<std::uint32_t, std::uint32_t> m_topLevelOf; // each window of the program's, and what stands
     std::unordered_set<std::uint32_t> m_ours;                      // the program's top-levels
     bool m_raisePending = false;

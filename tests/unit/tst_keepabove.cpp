@@ -11,6 +11,7 @@ private slots:
     void needed();
     void raises_data();
     void raises();
+    void ownPutBelow();
 };
 
 void TestKeepAbove::needed()
@@ -46,6 +47,17 @@ void TestKeepAbove::raises()
     QCOMPARE(keep.configured(7, standsOn, counts), raise);
     keep.gone(7);
     QVERIFY(!keep.counts(7));
+}
+
+// A manager that restacks everything its own way puts the program's window below another's: raised once, and
+// then at rest, whatever order its own windows come in.
+void TestKeepAbove::ownPutBelow()
+{
+    KeepAbove<int> keep;
+    QVERIFY(keep.ownConfigured(1, 10, false));  // first seen, on another's window
+    QVERIFY(!keep.ownConfigured(1, 10, false)); // raised: where it stood
+    QVERIFY(!keep.ownConfigured(1, 2, true));   // on another of its own
+    QVERIFY(keep.ownConfigured(1, 11, false));  // put below another's window
 }
 
 QTEST_APPLESS_MAIN(TestKeepAbove)
