@@ -46,5 +46,39 @@ for roots in "core platform/x11 window app" "core win32"; do
     [ -z "$dupes" ] || fail "headers of the same name in two of $roots: $dupes"
 done
 
+# No include circle between units (a header and its source are one unit), within a folder or across: each unit
+# can then be read, and tested, standing only on those it includes.
+circles=$(python3 - "$top" <<'PY'
+import os, re, sys
+top = sys.argv[1]
+units = {}  # (folder, stem) -> set of headers included
+for folder in ("core", "platform/x11", "window", "app", "win32"):
+    for name in sorted(os.listdir(os.path.join(top, folder))):
+        stem, ext = os.path.splitext(name)
+        if ext in (".h", ".cpp"):
+            with open(os.path.join(top, folder, name)) as f:
+                found = re.findall(r'^#include "([^"]+)\.h"', f.read(), re.M)
+            units.setdefault((folder, stem), set()).update(found)
+def resolve(folder, stem):
+    # As the compiler finds it: the including folder first, then the others on the same program's path.
+    roots = ("win32", "core") if folder == "win32" else (folder, "core", "platform/x11", "window", "app")
+    return next(((root, stem) for root in roots if (root, stem) in units), None)
+graph = {unit: {resolve(unit[0], stem) for stem in included} - {None, unit} for unit, included in units.items()}
+seen, done, path = set(), set(), []
+def visit(unit):
+    seen.add(unit); path.append(unit)
+    for other in sorted(graph[unit]):
+        if other in path:
+            print(" -> ".join(f"{f}/{s}" for f, s in path[path.index(other):] + [other]))
+        elif other not in seen:
+            visit(other)
+    path.pop(); done.add(unit)
+for unit in sorted(graph):
+    if unit not in seen:
+        visit(unit)
+PY
+)
+[ -z "$circles" ] || fail "include circles: $circles"
+
 [ "$failed" -eq 0 ] && echo "layout ok"
 exit "$failed"
