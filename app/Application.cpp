@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "ErrorBoxes.h"
+
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +10,21 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+bimzel::ErrorBoxes<const QObject *> boxes;
+
+// The window whose handler failed (a timer's or a view's owner), or the object itself.
+const QObject *sourceOf(const QObject *receiver)
+{
+    const QObject *source = receiver;
+    while (source && !source->isWidgetType())
+        source = source->parent();
+    return source ? static_cast<const QWidget *>(source)->window() : receiver;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -15,15 +32,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        showError(QString::fromLocal8Bit(error.what()));
+        showError(QString::fromLocal8Bit(error.what()), sourceOf(receiver));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        showError(QStringLiteral("Unknown error"), sourceOf(receiver));
     }
     return false;
 }
 
-void Application::showError(const QString &message)
+void Application::showError(const QString &message, const QObject *source)
 {
+    if (!boxes.open(source))
+        return;
     std::fprintf(stderr, "bimzel: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     // Shown once the failed handler has returned: a box opened inside a timer's tick would hold that timer
@@ -31,13 +50,14 @@ void Application::showError(const QString &message)
     QPointer<QWidget> owner = activeWindow();
     QMetaObject::invokeMethod(
         qApp,
-        [message, owner] {
+        [message, owner, source] {
             QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
                                                         boxText(message), QMessageBox::Ok, owner);
             // Above the picture windows, which all stay on top.
             box->setWindowFlag(Qt::WindowStaysOnTopHint);
             box->exec();
             delete box.data();
+            boxes.closed(source);
         },
         Qt::QueuedConnection);
 }

@@ -9,7 +9,8 @@ public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    static void showError(const QString &message);
+    // One box at a time for each failing source (see ErrorBoxes).
+    static void showError(const QString &message, const QObject *source);
     // A message as a box shows it: each line cut short in the middle, with an ellipsis, where it would not fit
     // the screen. The full text goes to stderr.
     static QString boxText(const QString &message);

@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "ErrorBoxes.h"
 #include "Text.h"
 
 #include <windows.h>
@@ -24,7 +25,8 @@ void writeToStdErr(const std::wstring &message)
     WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-// Failures waiting for their box or shown in one, by source.
+bimzel::ErrorBoxes<const void *> boxes;
+// Failures waiting for their box, by source.
 std::map<const void *, std::wstring> pending;
 
 LRESULT CALLBACK reporterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -34,9 +36,11 @@ LRESULT CALLBACK reporterProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     const auto *source = reinterpret_cast<const void *>(lParam);
     const auto found = pending.find(source);
     if (found != pending.end()) {
-        showError(found->second);
-        pending.erase(source);
+        const std::wstring message = found->second;
+        pending.erase(found);
+        showError(message);
     }
+    boxes.closed(source);
     return 0;
 }
 
@@ -68,11 +72,12 @@ void showError(const std::wstring &message)
 
 void reportError(const void *source, const std::wstring &message)
 {
-    if (pending.count(source))
+    if (!boxes.open(source))
         return;
     const HWND window = reporter();
     if (!window || !PostMessageW(window, showPendingError, 0, reinterpret_cast<LPARAM>(source))) {
         showError(message); // no way to wait: at once rather than never
+        boxes.closed(source);
         return;
     }
     pending.emplace(source, message);

@@ -37,6 +37,25 @@ class Faults(DesktopTestCase):
         self.assertEqual(proc.returncode, 0)
         self.assertIn("Injected fault in a tick", err)
 
+    def test_a_tick_that_keeps_failing_shows_one_box_at_a_time(self):
+        # Every 50th tick fails: a box for each failure would soon stand beside the first.
+        d = self.desktop
+        proc = subprocess.Popen([FAULT_PROGRAM], env=d.env(BIMZEL_FAULT="tick:1000"), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        d.procs.append(proc)
+        self.addCleanup(self.end, proc)
+
+        def boxes():
+            return [int(w) for w in d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()]
+
+        (box,) = wait_until(boxes, 10, message="the Error box")
+        deadline = time.monotonic() + 2  # some 4 failures more
+        while time.monotonic() < deadline:
+            self.assertEqual(boxes(), [box])
+        d.press_until(box, "Return", lambda: box not in boxes())
+        wait_until(lambda: [b for b in boxes() if b != box], 10, message="the box of a later failure")
+        self.assertIsNone(proc.poll())
+
 
 class DesktopChanges(DesktopTestCase):
     def test_window_manager_replaced(self):
