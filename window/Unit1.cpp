@@ -368,10 +368,8 @@ void TForm1::redress()
 
 bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
-    // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
-    // so the input shape set before mapping is set again once it has taken the window on.
     if (x11::isMapNotify(eventType, message) && m_shapedRatio != 0)
-        x11::applyInputShapeAgain(this, SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns);
+        x11::applyInputShapeAfterMap(this, SharedPicture::forClientArea(size(), m_shapedRatio).opaqueRuns);
     return QWidget::nativeEvent(eventType, message, result);
 }
 

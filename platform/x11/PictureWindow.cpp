@@ -311,9 +311,7 @@ void PictureWindow::mapped()
 {
     Shared &s = shared();
     m_mapped = true;
-    // A window manager takes the input shape over to the frame it puts the window in only when told of a change,
-    // so the input shape set before mapping is set again once it has taken the window on.
-    setInputShape(s.c, m_id, m_opaqueRuns);
+    setInputShapeAfterMap(s.c, m_id, m_opaqueRuns);
     if (m_activateOnMap) {
         m_activateOnMap = false;
         xcb_client_message_event_t message{};

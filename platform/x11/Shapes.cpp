@@ -32,4 +32,9 @@ void setInputShape(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect
     setRuns(c, id, XCB_SHAPE_SK_INPUT, runs);
 }
 
+void setInputShapeAfterMap(xcb_connection_t *c, xcb_window_t id, const std::vector<QRect> &runs)
+{
+    setInputShape(c, id, runs);
+}
+
 } // namespace x11

@@ -27,12 +27,12 @@ void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
     xcb_flush(c);
 }
 
-void applyInputShapeAgain(QWidget *window, const std::vector<QRect> &runs)
+void applyInputShapeAfterMap(QWidget *window, const std::vector<QRect> &runs)
 {
     xcb_connection_t *c = connection();
     if (!c)
         return;
-    setInputShape(c, xcb_window_t(window->winId()), runs);
+    setInputShapeAfterMap(c, xcb_window_t(window->winId()), runs);
     xcb_flush(c);
 }
 

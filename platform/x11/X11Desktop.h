@@ -14,10 +14,8 @@ void skipTaskbar(QWidget *window);
 // Shapes the window to the given device-pixel rectangles: input always; the drawn outline too when requested.
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding);
 
-// The input shape alone, set again to the same runs. Some window managers (openbox) read only the outline when
-// they take a window on and copy its input shape to their frame only once told that it changed; the outline and
-// the picture set before mapping they keep.
-void applyInputShapeAgain(QWidget *window, const std::vector<QRect> &runs);
+// The input shape set again once the window is mapped (see setInputShapeAfterMap).
+void applyInputShapeAfterMap(QWidget *window, const std::vector<QRect> &runs);
 
 // True for the notice that the window has been mapped: by then the window manager has taken it on.
 bool isMapNotify(const QByteArray &eventType, void *message);
