@@ -1,6 +1,7 @@
 #include "Restacker.h"
 
 #include "SelectionWatch.h"
+#include "X11Connection.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -11,19 +12,11 @@ namespace x11 {
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
-{
-    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The root's property as 32-bit values.
 std::vector<std::uint32_t> rootValues(xcb_connection_t *c, xcb_window_t root, const char *name)
 {
     auto *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, internAtom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        c, xcb_get_property(c, 0, root, atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
     std::vector<std::uint32_t> values;
     if (reply && reply->format == 32) {
         const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
@@ -42,7 +35,7 @@ std::unique_ptr<Restacker> Restacker::ifNeeded(xcb_connection_t *c, const QList<
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const std::vector<std::uint32_t> supported =
         managerRuns ? rootValues(c, root, "_NET_SUPPORTED") : std::vector<std::uint32_t>{};
-    const xcb_atom_t above = managerRuns ? internAtom(c, "_NET_WM_STATE_ABOVE") : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t above = managerRuns ? atom(c, "_NET_WM_STATE_ABOVE") : xcb_atom_t(XCB_ATOM_NONE);
     const bool keepsAbove = std::find(supported.begin(), supported.end(), above) != supported.end();
     if (!bimzel::KeepAbove<xcb_window_t>::needed(managerRuns, keepsAbove))
         return nullptr;

@@ -20,7 +20,11 @@ xcb_window_t rootWindow()
 
 xcb_atom_t atom(const char *name)
 {
-    xcb_connection_t *c = connection();
+    return atom(connection(), name);
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
     auto cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);

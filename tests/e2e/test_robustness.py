@@ -14,12 +14,16 @@ FAULT_PROGRAM = os.environ.get("BIMZEL_FAULT_TEST", "")
 
 
 class Faults(DesktopTestCase):
+    def start_failing(self, fault):
+        proc = subprocess.Popen([FAULT_PROGRAM], env=self.desktop.env(BIMZEL_FAULT=fault), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        self.desktop.procs.append(proc)
+        self.addCleanup(self.end, proc)
+        return proc
+
     def test_error_in_a_tick_is_shown_and_the_program_carries_on(self):
         d = self.desktop
-        proc = subprocess.Popen([FAULT_PROGRAM], env=d.env(BIMZEL_FAULT="tick"), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        d.procs.append(proc)
-        self.addCleanup(self.end, proc)
+        proc = self.start_failing("tick")
         boxes = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split(), 10,
                            message="the Error box")
         pictures = d.x(["xdotool", "search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"]).split()
@@ -40,10 +44,7 @@ class Faults(DesktopTestCase):
     def test_a_tick_that_keeps_failing_shows_one_box_at_a_time(self):
         # Every 50th tick fails: a box for each failure would soon stand beside the first.
         d = self.desktop
-        proc = subprocess.Popen([FAULT_PROGRAM], env=d.env(BIMZEL_FAULT="tick:1000"), stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True)
-        d.procs.append(proc)
-        self.addCleanup(self.end, proc)
+        proc = self.start_failing("tick:1000")
 
         def boxes():
             return [int(w) for w in d.x(["xdotool", "search", "--onlyvisible", "--name", "^Error$"]).split()]
