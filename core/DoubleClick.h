@@ -9,7 +9,8 @@ namespace bimzel {
 
 // Tells the second press of a double-click from a plain press, as desktops do: the same button again, sooner than
 // the interval and no further than the distance from the first. The press after a double-click starts over, so a
-// triple click is a double-click and a press. For a window layer whose display server reports presses only.
+// triple click is a double-click and a press. Every window layer feeds it every press, with the platform's interval
+// and distance, so that one rule holds everywhere.
 class DoubleClick {
 public:
     DoubleClick(std::uint32_t intervalMs, int distance) : m_intervalMs(intervalMs), m_distance(distance) {}

@@ -45,10 +45,16 @@ std::vector<std::string> commandLineArguments()
 }
 
 // Where the pointer was when the message was posted, rather than where it is now or where the window was.
-bimzel::Point messagePointer()
+bimzel::Point messageDevicePointer()
 {
     const DWORD at = GetMessagePos();
-    return screens::toLogical({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+}
+
+bimzel::Point messagePointer()
+{
+    const bimzel::Point at = messageDevicePointer();
+    return screens::toLogical({at.x, at.y});
 }
 
 // The button of a mouse message, given that kind of message for the left and the right button.
@@ -77,7 +83,8 @@ void TForm1::registerClass(HINSTANCE instance)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
+    // No double-click messages: which press completes a double-click is the program's to tell, by one rule on
+    // every platform.
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -127,7 +134,9 @@ void TForm1::destroyAll()
 }
 
 TForm1::TForm1(HINSTANCE instance, Picture &picture, bool first)
-    : m_first(first), m_instance(instance), m_picture(picture)
+    : m_first(first), m_instance(instance), m_picture(picture),
+      // The system's rectangle is centred on the first press.
+      m_clicks(GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK) / 2)
 {
 }
 
@@ -224,12 +233,7 @@ bool TForm1::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Image1MouseDown(buttonOf(message, WM_LBUTTONDOWN, WM_RBUTTONDOWN));
-        return true;
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        image1DoubleClick(buttonOf(message, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK));
+        pressed(buttonOf(message, WM_LBUTTONDOWN, WM_RBUTTONDOWN));
         return true;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -237,6 +241,7 @@ bool TForm1::handleMouse(UINT message, WPARAM wParam, LPARAM lParam)
         image1Release(buttonOf(message, WM_LBUTTONUP, WM_RBUTTONUP));
         return true;
     case WM_MOUSEMOVE:
+        m_clicks.moved(messageDevicePointer());
         image1MouseMove(wParam);
         return true;
     case WM_CAPTURECHANGED:
@@ -300,6 +305,14 @@ void TForm1::NewBimzel(bimzel::Opening opening)
     // Every window shown activated: Wine, where this program is tested, leaves a window shown without activation
     // to no window manager, which would then neither list it nor keep it above.
     form->show();
+}
+
+void TForm1::pressed(bimzel::MouseButton button)
+{
+    if (m_clicks.isSecondPress(button, messageDevicePointer(), static_cast<std::uint32_t>(GetMessageTime())))
+        image1DoubleClick(button);
+    else
+        Image1MouseDown(button);
 }
 
 void TForm1::Image1MouseDown(bimzel::MouseButton button)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DoubleClick.h"
 #include "Dpi.h"
 #include "FittedImage.h"
 #include "FormLogic.h"
@@ -55,6 +56,7 @@ private:
     void image1Release(bimzel::MouseButton button);
     void captureLost();
     void dragEnded(bimzel::FormLogic::DragEnd end);
+    void pressed(bimzel::MouseButton button);
 
     void followPointer();
     void switchTimer(bool on);
@@ -69,6 +71,7 @@ private:
     const FittedImage *Image1 = nullptr; // the window's content, shared with every window at the same DPI
     UINT m_dpi = dpi::standard;
     bimzel::FormLogic m_logic;
+    bimzel::DoubleClick m_clicks;
     bimzel::Point m_position; // where this program last put the window
     bool m_timerRunning = false;
     bool m_ownedByWindow = false;

@@ -27,12 +27,12 @@ void PictureView::paintEvent(QPaintEvent *)
 
 void PictureView::mousePressEvent(QMouseEvent *event)
 {
-    emit mousePressed(event->button(), event->globalPosition().toPoint());
+    emit mousePressed(event->button(), event->globalPosition().toPoint(), std::uint32_t(event->timestamp()));
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    emit mouseDoubleClicked(event->button(), event->globalPosition().toPoint());
+    emit mousePressed(event->button(), event->globalPosition().toPoint(), std::uint32_t(event->timestamp()));
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 // The picture control: draws the shared picture and passes its mouse input on as signals.
 class PictureView : public QWidget {
@@ -12,8 +13,8 @@ public:
 
 signals:
     void aboutToPaint();
-    void mousePressed(Qt::MouseButton button, QPoint globalPosition);
-    void mouseDoubleClicked(Qt::MouseButton button, QPoint globalPosition);
+    // Every press, the second of a double-click too: which press completes one is the program's to tell.
+    void mousePressed(Qt::MouseButton button, QPoint globalPosition, std::uint32_t timeMs);
     void mouseMoved(QPoint globalPosition, Qt::MouseButtons held);
     void mouseReleased(Qt::MouseButton button);
 

@@ -100,10 +100,13 @@ TForm1::TForm1()
 void TForm1::connectImage1()
 {
     connect(Image1, &PictureView::aboutToPaint, this, &TForm1::dressWindow);
-    connect(Image1, &PictureView::mousePressed, this,
-            [this](Qt::MouseButton button, QPoint at) { Image1MouseDown(Image1, button, at); });
-    connect(Image1, &PictureView::mouseDoubleClicked, this, &TForm1::image1DoubleClick);
-    connect(Image1, &PictureView::mouseMoved, this, &TForm1::followPointer);
+    connect(Image1, &PictureView::mousePressed, this, [this](Qt::MouseButton button, QPoint at, std::uint32_t timeMs) {
+        pressed(button, at, DesktopGeometry::layout().toolkitToDevice({at.x(), at.y()}), timeMs);
+    });
+    connect(Image1, &PictureView::mouseMoved, this, [this](QPoint at, Qt::MouseButtons held) {
+        m_clicks.moved(DesktopGeometry::layout().toolkitToDevice({at.x(), at.y()}));
+        followPointer(at, held);
+    });
     connect(Image1, &PictureView::mouseReleased, this, &TForm1::releasePointer);
 }
 
@@ -328,15 +331,21 @@ x11::PictureWindow::Input TForm1::pictureInput()
             [this] { close(); }};
 }
 
-// The X server reports presses only; which of them completes a double-click is the program's to tell.
 void TForm1::picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs)
 {
     const bimzel::Point device{devicePosition.x(), devicePosition.y()};
     const bimzel::Point toolkit = DesktopGeometry::layout().deviceToToolkit(device);
+    pressed(button, {toolkit.x, toolkit.y}, device, timeMs);
+}
+
+// Which press completes a double-click is the program's to tell, by one rule on every platform, with the
+// desktop's interval and distance.
+void TForm1::pressed(Qt::MouseButton button, QPoint toolkit, bimzel::Point device, std::uint32_t timeMs)
+{
     if (m_clicks.isSecondPress(coreButton(button), device, timeMs))
-        image1DoubleClick(button, {toolkit.x, toolkit.y});
+        image1DoubleClick(button, toolkit);
     else
-        Image1MouseDown(Image1, button, {toolkit.x, toolkit.y});
+        Image1MouseDown(Image1, button, toolkit);
 }
 
 void TForm1::dressWindow()

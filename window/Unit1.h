@@ -78,6 +78,7 @@ private:
     void closed();
     x11::PictureWindow::Input pictureInput();
     void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);
+    void pressed(Qt::MouseButton button, QPoint toolkit, bimzel::Point device, std::uint32_t timeMs);
 
     // Gives the toolkit's window its click-through shape for the ratio it is shown at; cheap when nothing
     // changed, so it is called before every paint.
