@@ -1,6 +1,6 @@
-#include "AnswerHub.h"
 #include "Application.h"
 #include "DisplayCheck.h"
+#include "EventHub.h"
 #include "Exception.h"
 #include "SharedPicture.h"
 #include "ShowPacer.h"
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     TForm1::setCommandLine(argc, argv);
     // A window another client destroys goes as if closed; the connection holding the windows ended under the
     // program leaves it nothing to show, which is an error.
-    x11::AnswerHub::onLoss(TForm1::windowDestroyed, [](int error) {
+    x11::EventHub::onLoss(TForm1::windowDestroyed, [](int error) {
         std::fprintf(stderr,
                      "bimzel: the X server closed the program's connection (error %d), and its windows with it\n",
                      error);

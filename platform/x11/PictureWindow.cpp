@@ -1,6 +1,6 @@
 #include "PictureWindow.h"
 
-#include "AnswerHub.h"
+#include "EventHub.h"
 #include "Shapes.h"
 #include "Tunables.h"
 #include "X11Connection.h"
@@ -84,7 +84,7 @@ Shared &shared()
         Shared made;
         // Everything a window refers to goes out on the connection the window is made on: requests on two
         // connections may reach the server in either order.
-        made.c = AnswerHub::instance().connection();
+        made.c = EventHub::instance().connection();
         made.screen = xcb_setup_roots_iterator(xcb_get_setup(made.c)).data;
         made.visual = argbVisual(made.screen);
         made.colormap = xcb_generate_id(made.c);
@@ -233,12 +233,12 @@ PictureWindow::PictureWindow(const Look &look, Input input) : m_input(std::move(
                       XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values.data());
     setShape(look.opaqueRuns, look.bounding);
     setProperties(s, m_id, look, size);
-    AnswerHub::instance().addWindow(m_id, this);
+    EventHub::instance().addWindow(m_id, this);
 }
 
 PictureWindow::~PictureWindow()
 {
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     hub.removeWindow(m_id);
     xcb_destroy_window(shared().c, m_id);
     hub.flushSoon();
@@ -249,7 +249,7 @@ void PictureWindow::setShape(const std::vector<QRect> &opaqueRuns, bool bounding
     xcb_connection_t *c = shared().c;
     m_opaqueRuns = opaqueRuns;
     x11::setShape(c, m_id, opaqueRuns, bounding);
-    AnswerHub::instance().flushSoon();
+    EventHub::instance().flushSoon();
 }
 
 void PictureWindow::setPicture(const QImage &picture, const std::vector<QRect> &opaqueRuns, bool bounding, QPoint at)
@@ -284,7 +284,7 @@ void PictureWindow::setIcon(const QIcon &icon)
     }
     xcb_change_property(s.c, XCB_PROP_MODE_REPLACE, m_id, s.atoms[NetIcon], XCB_ATOM_CARDINAL, 32,
                         uint32_t(data.size()), data.data());
-    AnswerHub::instance().flushSoon();
+    EventHub::instance().flushSoon();
 }
 
 void PictureWindow::map(bool takeFocus, bool activate)
@@ -298,7 +298,7 @@ void PictureWindow::map(bool takeFocus, bool activate)
     m_shown = true;
     xcb_map_window(s.c, m_id);
     // Windows shown together leave together, in one write.
-    AnswerHub::instance().flushSoon();
+    EventHub::instance().flushSoon();
 }
 
 void PictureWindow::showAgain()
@@ -325,7 +325,7 @@ void PictureWindow::mapped()
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char *>(&message));
     }
-    AnswerHub::instance().flushSoon();
+    EventHub::instance().flushSoon();
 }
 
 void PictureWindow::handle(const void *xcbEvent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnswerHub.h"
+#include "EventHub.h"
 
 #include <QIcon>
 #include <QImage>

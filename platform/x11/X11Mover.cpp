@@ -1,6 +1,6 @@
 #include "X11Mover.h"
 
-#include "AnswerHub.h"
+#include "EventHub.h"
 #include "Tunables.h"
 #include "X11Connection.h"
 
@@ -22,30 +22,30 @@ X11Mover::X11Mover(QWidget *window, std::function<void()> unmapped) : m_window(w
 }
 
 X11Mover::X11Mover(std::uint32_t id, QPoint position, std::function<void()> unmapped)
-    : m_connection(AnswerHub::instance().connection()), m_unmapped(std::move(unmapped)), m_id(id),
+    : m_connection(EventHub::instance().connection()), m_unmapped(std::move(unmapped)), m_id(id),
       m_flight({position.x(), position.y()})
 {
-    AnswerHub::instance().addMade(id, this);
+    EventHub::instance().addMade(id, this);
 }
 
 X11Mover::~X11Mover()
 {
     setInFlight(false);
     if (m_id)
-        AnswerHub::instance().remove(m_id, this);
+        EventHub::instance().remove(m_id, this);
 }
 
 QPoint X11Mover::position() const
 {
     // A step is taken from here: it must start from where the window manager may have put the window since.
-    AnswerHub::instance().readDue();
+    EventHub::instance().readDue();
     const bimzel::Point newest = m_flight.newest();
     return {newest.x, newest.y};
 }
 
 void X11Mover::moveTo(QPoint position, bool step)
 {
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     // Before this window's new position is set: its answer must find the move it sent as the newest.
     hub.readDue();
     if (!m_id)
@@ -62,7 +62,7 @@ void X11Mover::moveTo(QPoint position, bool step)
 void X11Mover::retryLost()
 {
     // A request that was never answered (the window manager may drop one) must not stop the window for good.
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     if (m_flight.inFlight() && hub.log().lost(m_pending, hub.now())) {
         hub.log().givenUp(m_pending, hub.now());
         send();
@@ -89,7 +89,7 @@ bool X11Mover::resizedTo(QSize size) const
 
 void X11Mover::answered(QPoint position)
 {
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     switch (m_flight.answered({position.x(), position.y()})) {
     case bimzel::MoveFlight::Answer::ThisMove:
         hub.log().answer(m_pending, hub.now());
@@ -134,7 +134,7 @@ void X11Mover::takeOver()
     m_id = xcb_window_t(m_window->winId());
     m_mapped = true;
     // Only now: the hub's connection is opened once the first window moves, not before it is first shown.
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     m_connection = hub.connection();
     // Asked after the hub has asked for the window's notices, so that no reparenting falls between the two.
     hub.add(m_id, this);
@@ -151,7 +151,7 @@ void X11Mover::takeOver()
 void X11Mover::setInFlight(bool inFlight)
 {
     if (inFlight != m_inFlight)
-        inFlight ? AnswerHub::instance().moveStarted() : AnswerHub::instance().moveEnded();
+        inFlight ? EventHub::instance().moveStarted() : EventHub::instance().moveEnded();
     m_inFlight = inFlight;
 }
 
@@ -160,7 +160,7 @@ void X11Mover::send()
     const bimzel::Point to = m_flight.send();
     const uint32_t values[] = {uint32_t(to.x), uint32_t(to.y)};
     xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-    AnswerHub &hub = AnswerHub::instance();
+    EventHub &hub = EventHub::instance();
     hub.flushSoon();
     m_pending = hub.log().send(hub.now(), hub.inFlight() - (m_inFlight ? 1 : 0));
     setInFlight(true);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnswerHub.h"
 #include "AnswerLog.h"
+#include "EventHub.h"
 #include "MoveFlight.h"
 
 #include <QPoint>
@@ -25,7 +25,7 @@ public:
     // pointer grab it had.
     static std::unique_ptr<X11Mover> forWindow(QWidget *window, std::function<void()> unmapped);
     X11Mover(QWidget *window, std::function<void()> unmapped);
-    // A window made on the answer hub's connection, followed from the start: it stands at `position` (device
+    // A window made on the event hub's connection, followed from the start: it stands at `position` (device
     // pixels) until the window manager says otherwise.
     X11Mover(std::uint32_t id, QPoint position, std::function<void()> unmapped);
     ~X11Mover();

@@ -52,15 +52,16 @@ protected:
     ~WindowEvents() = default;
 };
 
-// The window manager's answers to every window's moves, in one place for all windows, so that an event costs
-// a hash lookup however many windows are open; for the windows the program makes itself, their input and the
-// window manager's messages too. They come on a connection of the program's own, read on the main
+// Every event of the program's windows, in one place for all of them, so that an event costs a hash lookup however
+// many windows are open: the window manager's answers to their moves and their structure, which it passes to each
+// window's mover, and, for the windows the program makes itself, their input and the window manager's messages,
+// which it hands on from the event loop one at a time. They come on a connection of the program's own, read on the main
 // thread, and the toolkit is no longer told of a window's structure once it has seen it mapped: each answer
 // would otherwise wake the toolkit's reader thread and then the main thread. Without that connection they come
 // through the toolkit's.
-class AnswerHub : public QAbstractNativeEventFilter {
+class EventHub : public QAbstractNativeEventFilter {
 public:
-    static AnswerHub &instance();
+    static EventHub &instance();
     // The connection the moves go out on and their answers come back on.
     xcb_connection_t *connection() const { return m_connection; }
     // Starts taking the window's answers; the window must be mapped, and the toolkit have seen it so.
@@ -103,7 +104,7 @@ public:
 
 private:
     // Lives for the run, its connection with it.
-    AnswerHub();
+    EventHub();
     void sendWaiting();
     void managerChanged();
     void readAnswers();

@@ -1,4 +1,4 @@
-#include "AnswerHub.h"
+#include "EventHub.h"
 
 #include "Restacker.h"
 #include "SelectionWatch.h"
@@ -19,19 +19,19 @@ std::function<void(int)> lostHandler;
 
 } // namespace
 
-void AnswerHub::onLoss(std::function<void(std::uint32_t id)> destroyed, std::function<void(int error)> lost)
+void EventHub::onLoss(std::function<void(std::uint32_t id)> destroyed, std::function<void(int error)> lost)
 {
     destroyedHandler = std::move(destroyed);
     lostHandler = std::move(lost);
 }
 
-AnswerHub &AnswerHub::instance()
+EventHub &EventHub::instance()
 {
-    static auto *hub = new AnswerHub;
+    static auto *hub = new EventHub;
     return *hub;
 }
 
-AnswerHub::AnswerHub() : m_connection(openSecondConnection()), m_ownConnection(m_connection != nullptr)
+EventHub::EventHub() : m_connection(openSecondConnection()), m_ownConnection(m_connection != nullptr)
 {
     if (m_ownConnection) {
         m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
@@ -58,7 +58,7 @@ AnswerHub::AnswerHub() : m_connection(openSecondConnection()), m_ownConnection(m
     QObject::connect(&m_laterTimer, &QTimer::timeout, [this] { sendWaiting(); });
 }
 
-void AnswerHub::add(std::uint32_t id, MoveAnswers *mover)
+void EventHub::add(std::uint32_t id, MoveAnswers *mover)
 {
     m_movers.insert(id, mover);
     if (!m_ownConnection)
@@ -70,7 +70,7 @@ void AnswerHub::add(std::uint32_t id, MoveAnswers *mover)
 
 // The toolkit needs a window's structure notices until it has seen the window mapped (it activates a window only
 // then); after that the moves are the program's own and their answers only cost it.
-void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
+void EventHub::keepStructureFromToolkit(std::uint32_t id)
 {
     xcb_connection_t *toolkit = x11::connection();
     // Every window of the program asks the toolkit for the same events, so this is asked once.
@@ -86,7 +86,7 @@ void AnswerHub::keepStructureFromToolkit(std::uint32_t id)
     xcb_flush(toolkit);
 }
 
-void AnswerHub::addWindow(std::uint32_t id, WindowEvents *window)
+void EventHub::addWindow(std::uint32_t id, WindowEvents *window)
 {
     m_windows.insert(id, window);
     if (!m_managerWatched && m_ownConnection) {
@@ -100,7 +100,7 @@ void AnswerHub::addWindow(std::uint32_t id, WindowEvents *window)
 
 // Maps asked of a window manager that is gone are lost with it: asked again, they reach the next one, or with
 // none the server maps the windows at once. Whether the program keeps its windows above is decided anew.
-void AnswerHub::managerChanged()
+void EventHub::managerChanged()
 {
     m_restacker.reset();
     m_restacker = Restacker::ifNeeded(m_connection, m_windows.keys());
@@ -109,20 +109,20 @@ void AnswerHub::managerChanged()
     flushSoon();
 }
 
-void AnswerHub::removeWindow(std::uint32_t id)
+void EventHub::removeWindow(std::uint32_t id)
 {
     m_windows.remove(id);
     if (m_restacker)
         m_restacker->remove(id);
 }
 
-void AnswerHub::remove(std::uint32_t id, MoveAnswers *mover)
+void EventHub::remove(std::uint32_t id, MoveAnswers *mover)
 {
     m_movers.remove(id);
     m_turns.forget(mover);
 }
 
-bool AnswerHub::mayStartMove(MoveAnswers *mover)
+bool EventHub::mayStartMove(MoveAnswers *mover)
 {
     m_turns.setCap(m_log.movesCap());
     if (m_turns.mayStart(mover, m_inFlight))
@@ -132,14 +132,14 @@ bool AnswerHub::mayStartMove(MoveAnswers *mover)
     return false;
 }
 
-void AnswerHub::sendLater(MoveAnswers *mover)
+void EventHub::sendLater(MoveAnswers *mover)
 {
     m_turns.wait(mover);
     if (!m_laterTimer.isActive())
         m_laterTimer.start();
 }
 
-void AnswerHub::flushSoon()
+void EventHub::flushSoon()
 {
     if (m_flushPending)
         return;
@@ -156,7 +156,7 @@ void AnswerHub::flushSoon()
         Qt::QueuedConnection);
 }
 
-void AnswerHub::readDue()
+void EventHub::readDue()
 {
     if (!m_ownConnection || m_broken || now() - m_lastRead < bimzel::AnswerReadMs)
         return;
@@ -167,7 +167,7 @@ void AnswerHub::readDue()
     readAnswers();
 }
 
-void AnswerHub::readAnswers()
+void EventHub::readAnswers()
 {
     m_lastRead = now();
     // Until the socket is empty: a round's answers come to more than one read's worth from a few hundred windows.
@@ -184,7 +184,7 @@ void AnswerHub::readAnswers()
 }
 
 // When the toolkit's connection fails too, the server is gone: that one reports it and ends the program.
-void AnswerHub::connectionBroke()
+void EventHub::connectionBroke()
 {
     xcb_connection_t *toolkit = x11::connection();
     std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
@@ -193,7 +193,7 @@ void AnswerHub::connectionBroke()
 }
 
 // Only a window the program still has: its own are forgotten here before it destroys them.
-void AnswerHub::destroyed(std::uint32_t id)
+void EventHub::destroyed(std::uint32_t id)
 {
     if (!destroyedHandler || (!m_movers.contains(id) && !m_windows.contains(id)))
         return;
@@ -202,7 +202,7 @@ void AnswerHub::destroyed(std::uint32_t id)
         qGuiApp, [id] { destroyedHandler(id); }, Qt::QueuedConnection);
 }
 
-void AnswerHub::sendWaiting()
+void EventHub::sendWaiting()
 {
     m_turns.setCap(m_log.movesCap());
     for (MoveAnswers *mover : m_turns.due(m_inFlight))
@@ -211,7 +211,7 @@ void AnswerHub::sendWaiting()
         m_laterTimer.start();
 }
 
-void AnswerHub::readQueued()
+void EventHub::readQueued()
 {
     while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
         handle(event);
@@ -219,12 +219,12 @@ void AnswerHub::readQueued()
     }
 }
 
-bool AnswerHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool EventHub::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     return eventType == "xcb_generic_event_t" && handle(static_cast<const xcb_generic_event_t *>(message));
 }
 
-bool AnswerHub::handle(const xcb_generic_event_t *event)
+bool EventHub::handle(const xcb_generic_event_t *event)
 {
     if (m_movers.isEmpty() && m_windows.isEmpty())
         return false;
@@ -281,7 +281,7 @@ bool AnswerHub::handle(const xcb_generic_event_t *event)
 
 // The handlers run from the event loop, one event a turn, each on its own: one that fails (a window that cannot
 // be opened) ends only its own event, and never a tick whose read of the answers happened to find it.
-bool AnswerHub::queueInput(const xcb_generic_event_t *event, std::uint32_t window)
+bool EventHub::queueInput(const xcb_generic_event_t *event, std::uint32_t window)
 {
     if (!m_windows.contains(window))
         return false;
@@ -301,7 +301,7 @@ bool AnswerHub::queueInput(const xcb_generic_event_t *event, std::uint32_t windo
     return true;
 }
 
-void AnswerHub::deliverInput()
+void EventHub::deliverInput()
 {
     m_deliveryPending = false;
     if (m_input.empty())
