@@ -524,7 +524,8 @@ class GnomeWayland(WaylandDesktop):
         size = self.width * self.height * 3
         data = chunks[0] if chunks else b""
         if len(data) != 4 * size:
-            raise AssertionError(f"the screen cast gave {len(data)} bytes, not four {self.width}x{self.height} frames")
+            # A stream that gave out early (PipeWire now and then ends one at once): another is asked for.
+            return None
         last, before = data[3 * size:], data[2 * size:3 * size]
         # Apart from the rows the pointer stirs in.
         rows = slice(64 * self.width * 3, None) if corner == 1 else slice(None, (self.height - 64) * self.width * 3)

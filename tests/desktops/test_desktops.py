@@ -328,9 +328,16 @@ class Checks:
     def test_right_click_reverses_the_window(self):
         proc, (window,) = self.start()
         pointer = self.desktop.pointer
-        before = self.heading(window)
-        where = self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(3)))
-        self.assertEqual(self.heading_after(window, where), (-before[0], -before[1]))
+        # Up to three tries: the window may reach an edge and turn between the reading of its heading and the
+        # click, and a window that is not reversed never shows the reversed heading.
+        seen = []
+        for _ in range(3):
+            before = self.heading(window)
+            where = self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(3)))
+            seen.append((before, self.heading_after(window, where)))
+            if seen[-1][1] == (-before[0], -before[1]):
+                return
+        self.fail(f"not reversed: (heading before, after) {seen}")
 
     def test_closing_the_first_window_ends_the_program(self):
         proc, windows = self.start("/count", "2", windows=2)
