@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace x11 {
 

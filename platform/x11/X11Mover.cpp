@@ -30,7 +30,8 @@ X11Mover::X11Mover(std::uint32_t id, QPoint position, std::function<void()> unma
 
 X11Mover::~X11Mover()
 {
-    setInFlight(false);
+    if (m_flight.inFlight())
+        EventHub::instance().moveEnded();
     if (m_id)
         EventHub::instance().remove(m_id, this);
 }
@@ -90,10 +91,11 @@ bool X11Mover::resizedTo(QSize size) const
 void X11Mover::answered(QPoint position)
 {
     EventHub &hub = EventHub::instance();
+    const bool wasInFlight = m_flight.inFlight();
     switch (m_flight.answered({position.x(), position.y()})) {
     case bimzel::MoveFlight::Answer::ThisMove:
         hub.log().answer(m_pending, hub.now());
-        setInFlight(false);
+        countFlight(wasInFlight);
         if (m_flight.due())
             hub.sendLater(this);
         return;
@@ -103,7 +105,7 @@ void X11Mover::answered(QPoint position)
     case bimzel::MoveFlight::Answer::Repeat:
         return;
     case bimzel::MoveFlight::Answer::Other:
-        setInFlight(false);
+        countFlight(wasInFlight);
         return;
     }
 }
@@ -147,23 +149,23 @@ void X11Mover::takeOver()
     hub.flushSoon();
 }
 
-// The hub counts the moves in flight of all windows; this keeps its count and the window's flag together.
-void X11Mover::setInFlight(bool inFlight)
+// The hub counts the moves in flight of all windows: it is told when this window's starts or ends.
+void X11Mover::countFlight(bool wasInFlight)
 {
-    if (inFlight != m_inFlight)
-        inFlight ? EventHub::instance().moveStarted() : EventHub::instance().moveEnded();
-    m_inFlight = inFlight;
+    if (wasInFlight != m_flight.inFlight())
+        m_flight.inFlight() ? EventHub::instance().moveStarted() : EventHub::instance().moveEnded();
 }
 
 void X11Mover::send()
 {
+    const bool wasInFlight = m_flight.inFlight();
     const bimzel::Point to = m_flight.send();
     const uint32_t values[] = {uint32_t(to.x), uint32_t(to.y)};
     xcb_configure_window(m_connection, m_id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     EventHub &hub = EventHub::instance();
     hub.flushSoon();
-    m_pending = hub.log().send(hub.now(), hub.inFlight() - (m_inFlight ? 1 : 0));
-    setInFlight(true);
+    m_pending = hub.log().send(hub.now(), hub.inFlight() - (wasInFlight ? 1 : 0));
+    countFlight(wasInFlight);
 }
 
 } // namespace x11

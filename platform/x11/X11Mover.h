@@ -52,7 +52,7 @@ public:
 private:
     void answered(QPoint position);
     void takeOver();
-    void setInFlight(bool inFlight);
+    void countFlight(bool wasInFlight);
     void send();
 
     QWidget *m_window = nullptr;
@@ -62,7 +62,6 @@ private:
     bool m_reparented = false;
     bool m_mapped = false;
     bimzel::MoveFlight m_flight;
-    bool m_inFlight = false; // as counted by the hub
     bimzel::PendingMove m_pending;
 };
 
