@@ -112,7 +112,7 @@ int main(int argc, char **argv)
         exitCode = failStartup("Exception", error.what(), BIMZEL_RETURN_ADDRESS());
     }
     if (Form1) {
-        ShowPacer::show(Form1, Form1, false);
+        Form1->showInTurn(false);
         // The burst the first window's creation opened is complete with it.
         ShowPacer::showNow();
         // The first window carries the program's one taskbar entry, so only it gets the icon: set on the

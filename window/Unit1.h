@@ -2,11 +2,9 @@
 
 #include "DoubleClick.h"
 #include "FormLogic.h"
-#include "PictureWindow.h"
-#include "ShowPacer.h"
+#include "Surface.h"
 #include "WindowLimit.h"
 
-#include <QPoint>
 #include <QWidget>
 #include <memory>
 
@@ -15,8 +13,8 @@ class QTimer;
 class WindowMover;
 
 // The one window class: a frameless, stay-on-top picture that glides across the desktop on its own timer. What
-// its handlers decide is the core's (FormLogic); this carries it out on the toolkit's window.
-class TForm1 : public QWidget, public ShowPacer::Window {
+// its handlers decide is the core's (FormLogic); this carries it out, on whichever Surface the display can show.
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Makes a window and runs its creation handler; `reference` is set before that handler runs and cleared again
@@ -43,61 +41,41 @@ public:
     void FormCreate(QObject *Sender);
     void Timer1Timer();
     void NewBimzel(QObject *Sender, bimzel::Opening opening = {});
-    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, QPoint globalPos);
-    void Image1MouseUp(QObject *Sender, Qt::MouseButton Button);
+    void Image1MouseDown(QObject *Sender, bimzel::MouseButton Button, bimzel::Point pointer);
+    void Image1MouseUp(QObject *Sender);
+
+    // Shown in its turn among the windows due (see ShowPacer); `activate` as a window the user just opened.
+    void showInTurn(bool activate);
 
     QPaintEngine *paintEngine() const override;
-
-    // Showing, in two steps so that windows shown together are all made before any is mapped.
-    void makeWindow() override;
-    void showWindow(bool activate) override;
-    bool mappedOrHidden() const override;
 
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     TForm1();
-    void connectImage1();
+    Surface::Input surfaceInput();
+    // Which press completes a double-click is the program's to tell, by one rule on every platform.
+    void pressed(bimzel::MouseButton button, bimzel::Point pointer, bimzel::Point device, std::uint32_t timeMs);
     // The rest of a press: the second press of a double-click, the pointer following a drag, and its end.
-    void image1DoubleClick(Qt::MouseButton button, QPoint globalPos);
-    void followPointer(QPoint globalPos, Qt::MouseButtons held);
-    void releasePointer(Qt::MouseButton button);
+    void image1DoubleClick(bimzel::MouseButton button, bimzel::Point pointer);
+    void followPointer(bimzel::Point pointer, bimzel::Point device, bimzel::MouseButtons held);
+    void releasePointer(bimzel::MouseButton button);
     void pointerLost();
     void endDrag(bimzel::FormLogic::DragEnd end);
-    void keepOffTaskbar();
     void applyTimer();
     void goTo(bimzel::Point position, bool step);
-    void makePictureWindow();
-    std::uint32_t windowId() const;
     // Closing the first window ends the program; any other goes on its own.
     void closed();
-    x11::PictureWindow::Input pictureInput();
-    void picturePressed(Qt::MouseButton button, QPoint devicePosition, std::uint32_t timeMs);
-    void pressed(Qt::MouseButton button, QPoint toolkit, bimzel::Point device, std::uint32_t timeMs);
 
-    // Gives the toolkit's window its click-through shape for the ratio it is shown at; cheap when nothing
-    // changed, so it is called before every paint.
-    void dressWindow();
-    void redress();
-
-    // The window the program made on the X server itself; null where the toolkit's window is shown instead.
-    std::unique_ptr<x11::PictureWindow> m_picture;
     std::unique_ptr<WindowMover> m_mover;
     // The direction pair dirX, dirY and what the handlers decide.
     bimzel::FormLogic m_logic;
-
-    // True when the program makes the window itself and the X server draws the picture: the toolkit's window then
-    // only keeps the place the window is to be shown at, and is never made.
-    const bool m_ownWindow;
     bimzel::DoubleClick m_clicks;
-    qreal m_shapedRatio = 0;
-    bool m_shapedBounding = false;
-    bool m_offTaskbar = false;
+    std::unique_ptr<Surface> m_surface;
 };
 
 // The first window, set from the moment it exists; closing it ends the program.

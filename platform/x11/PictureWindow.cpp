@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -178,26 +179,30 @@ void setProperties(Shared &s, xcb_window_t id, const PictureWindow::Look &look, 
     put(s.atoms[Protocols], XCB_ATOM_ATOM, 32, 1, &s.atoms[DeleteWindow]);
 }
 
-Qt::MouseButton buttonOf(uint8_t detail)
+// The wheel and the buttons past the third are no presses of the program's.
+std::optional<bimzel::MouseButton> buttonOf(uint8_t detail)
 {
     switch (detail) {
     case 1:
-        return Qt::LeftButton;
+        return bimzel::MouseButton::Left;
     case 2:
-        return Qt::MiddleButton;
+        return bimzel::MouseButton::Middle;
     case 3:
-        return Qt::RightButton;
+        return bimzel::MouseButton::Right;
     default:
-        return Qt::NoButton; // the wheel and the rest
+        return std::nullopt;
     }
 }
 
-Qt::MouseButtons heldButtons(uint16_t state)
+bimzel::MouseButtons heldButtons(uint16_t state)
 {
-    Qt::MouseButtons held;
-    held.setFlag(Qt::LeftButton, state & XCB_BUTTON_MASK_1);
-    held.setFlag(Qt::MiddleButton, state & XCB_BUTTON_MASK_2);
-    held.setFlag(Qt::RightButton, state & XCB_BUTTON_MASK_3);
+    bimzel::MouseButtons held = 0;
+    if (state & XCB_BUTTON_MASK_1)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Left);
+    if (state & XCB_BUTTON_MASK_2)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Middle);
+    if (state & XCB_BUTTON_MASK_3)
+        held |= bimzel::buttonBit(bimzel::MouseButton::Right);
     return held;
 }
 
@@ -336,15 +341,15 @@ void PictureWindow::handle(const void *xcbEvent)
     case XCB_BUTTON_PRESS: {
         const auto *press = static_cast<const xcb_button_press_event_t *>(xcbEvent);
         s.lastUserTime = press->time;
-        if (const Qt::MouseButton button = buttonOf(press->detail); button != Qt::NoButton && m_input.pressed)
-            m_input.pressed(button, {press->root_x, press->root_y}, press->time);
+        if (const auto button = buttonOf(press->detail); button && m_input.pressed)
+            m_input.pressed(*button, {press->root_x, press->root_y}, press->time);
         break;
     }
     case XCB_BUTTON_RELEASE: {
         const auto *release = static_cast<const xcb_button_release_event_t *>(xcbEvent);
         s.lastUserTime = release->time;
-        if (const Qt::MouseButton button = buttonOf(release->detail); button != Qt::NoButton && m_input.released)
-            m_input.released(button);
+        if (const auto button = buttonOf(release->detail); button && m_input.released)
+            m_input.released(*button);
         break;
     }
     case XCB_MOTION_NOTIFY: {

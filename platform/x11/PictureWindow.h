@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventHub.h"
+#include "FormLogic.h"
 
 #include <QIcon>
 #include <QImage>
@@ -20,9 +21,9 @@ class PictureWindow : public WindowEvents {
 public:
     // Pointer positions are device pixels on the desktop; times are the X server's, in milliseconds.
     struct Input {
-        std::function<void(Qt::MouseButton button, QPoint at, std::uint32_t timeMs)> pressed;
-        std::function<void(Qt::MouseButton button)> released;
-        std::function<void(QPoint at, Qt::MouseButtons held)> moved;
+        std::function<void(bimzel::MouseButton button, bimzel::Point at, std::uint32_t timeMs)> pressed;
+        std::function<void(bimzel::MouseButton button)> released;
+        std::function<void(bimzel::Point at, bimzel::MouseButtons held)> moved;
         std::function<void()> closeRequested;
     };
 
