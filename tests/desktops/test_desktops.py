@@ -47,6 +47,7 @@ CLEAR = PICTURE.find(lambda a: a == 0)
 SOFT = PICTURE.find(lambda a: 48 <= a <= 208, margin=1)
 
 MOTION_SECONDS = 4
+CLICK_TRIES = 3
 SPEED_RATIO = 0.97
 
 
@@ -280,13 +281,24 @@ class Checks:
             with open(log_path) as log:
                 return log.read().count(press)
 
-        self.aim(proc, window, CLEAR, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
-        wait_until(lambda: presses() == 1, 10, message="the press in the window behind")
+        # Clicked again when it went nowhere, as a user would: mutter on X11 loses the odd click on any window
+        # while another window moves (a plain moving X window too), most often just after that one appears. A
+        # click the picture window takes for itself is lost every time.
+        for _ in range(CLICK_TRIES):
+            self.aim(proc, window, CLEAR, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
+            try:
+                wait_until(lambda: presses() >= 1, 3, message="the press in the window behind")
+                break
+            except AssertionError:
+                continue
+        else:
+            self.fail(f"none of {CLICK_TRIES} clicks on a clear pixel reached the window behind")
         if behind:
             wait_until(lambda: d.stacked_above(window, behind), 10, message="the picture above the window behind")
+        through = presses()
         self.aim(proc, window, SOLID, lambda x, y: (pointer.move_to(x, y), pointer.click(1)), area)
         time.sleep(0.5)  # nothing is expected to arrive; give it the chance to
-        self.assertEqual(presses(), 1, "a press on an opaque pixel went through the window")
+        self.assertEqual(presses(), through, "a press on an opaque pixel went through the window")
 
     def test_click_on_a_clear_pixel_reaches_the_x_window_behind(self):
         area, log_path = self.x_window_behind()
