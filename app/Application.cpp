@@ -1,12 +1,12 @@
 #include "Application.h"
 
+#include "BoxText.h"
 #include "ErrorBoxes.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -64,13 +64,14 @@ void Application::showError(const QString &message, const QObject *source)
 
 QString Application::boxText(const QString &message)
 {
-    // Half the screen leaves room for the icon and the margins. Laying out a text of a hundred thousand
-    // characters would also keep the box empty for a noticeable while.
+    // Cut in the core, which measures no more of a line than could fit: laying out a text of a hundred thousand
+    // characters would keep the box empty for a noticeable while.
     const QScreen *screen = primaryScreen();
-    const int widest = screen ? std::max(200, screen->availableGeometry().width() / 2) : 600;
+    const int widest = bimzel::boxTextWidest(screen ? screen->availableGeometry().width() : 0);
     const QFontMetrics metrics(font("QMessageBox"));
-    QStringList lines = message.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        line = metrics.elidedText(line, Qt::ElideMiddle, widest);
-    return lines.join(QLatin1Char('\n'));
+    const std::u16string fitted =
+        bimzel::fitBoxText(message.toStdU16String(), widest, [&](const std::u16string &piece) {
+            return metrics.horizontalAdvance(QString::fromStdU16String(piece));
+        });
+    return QString::fromStdU16String(fitted);
 }

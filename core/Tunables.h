@@ -60,4 +60,11 @@ inline constexpr std::size_t MinUntakenShows = 8;
 // A manager that never maps a window (none running, or one that keeps it hidden) must not hold up the rest.
 inline constexpr std::int64_t ShowGiveUpMs = 2000;
 
+// An error box's lines are cut to the screen's usable width over this, half the screen: the rest is room for the
+// box's icon and margins. Never narrower than the floor, however small the screen; where no screen can be asked,
+// as wide as on a common one.
+inline constexpr int BoxTextScreenDivisor = 2;
+inline constexpr int MinBoxTextWidest = 200;
+inline constexpr int BoxTextWidestWithoutScreen = 600;
+
 } // namespace bimzel

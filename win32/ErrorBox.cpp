@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "BoxText.h"
 #include "ErrorBoxes.h"
 #include "Text.h"
 
@@ -23,6 +24,37 @@ void writeToStdErr(const std::wstring &message)
     line += '\n';
     DWORD written = 0;
     WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// The text as a box shows it: each line cut in the middle where it would not fit the primary monitor, measured in
+// the font message boxes use. Left whole, a long word would make the box wider than the screen.
+std::wstring boxText(const std::wstring &message)
+{
+    RECT workArea{};
+    const int screenWidth =
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0) ? workArea.right - workArea.left : 0;
+    const HDC screen = GetDC(nullptr);
+    if (!screen)
+        return message; // nothing to measure with
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    const HFONT font = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                           ? CreateFontIndirectW(&metrics.lfMessageFont)
+                           : nullptr;
+    const HGDIOBJ previous = SelectObject(screen, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    const std::u16string fitted =
+        bimzel::fitBoxText(std::u16string(message.begin(), message.end()), bimzel::boxTextWidest(screenWidth),
+                           [screen](const std::u16string &piece) {
+                               const std::wstring text(piece.begin(), piece.end());
+                               SIZE size{};
+                               GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+                               return static_cast<int>(size.cx);
+                           });
+    SelectObject(screen, previous);
+    if (font)
+        DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return std::wstring(fitted.begin(), fitted.end());
 }
 
 bimzel::ErrorBoxes<const void *> boxes;
@@ -67,7 +99,7 @@ void showError(const std::wstring &message)
 {
     writeToStdErr(message);
     // Top-most, or the picture windows, top-most themselves, would hide it.
-    MessageBoxW(GetActiveWindow(), message.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
+    MessageBoxW(GetActiveWindow(), boxText(message).c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
 void reportError(const void *source, const std::wstring &message)
@@ -83,9 +115,9 @@ void reportError(const void *source, const std::wstring &message)
     pending.emplace(source, message);
 }
 
-int showStartupError(const std::wstring &boxText, const std::wstring &line)
+int showStartupError(const std::wstring &text, const std::wstring &line)
 {
     writeToStdErr(line);
-    MessageBoxW(nullptr, boxText.c_str(), L"Application Error", MB_ICONERROR | MB_OK | MB_TASKMODAL);
+    MessageBoxW(nullptr, boxText(text).c_str(), L"Application Error", MB_ICONERROR | MB_OK | MB_TASKMODAL);
     return 1;
 }

@@ -132,6 +132,26 @@ class CommandLineUnderWine(AimingTestCase):
         d.xdotool("windowactivate", "--sync", box, "key", "Return")
         self.assertEqual(proc.wait(15), 1)
 
+    def test_a_very_long_value_gives_a_startup_error_box_within_the_screen(self):
+        # Near the longest a Windows command line holds (32767 characters, the program's path and "/count" among
+        # them), and a line forty times the screen's width.
+        text = "a" * 32000
+        proc = self.launch("/count", text)
+        d = self.desktop
+        (box,) = wait_until(lambda: d.x(["xdotool", "search", "--onlyvisible", "--name", "^Application Error$"])
+                            .split(), 20, message="the start-up error box")
+        # Wine sizes and centres the box before it maps it; a moment for the window manager to place it.
+        time.sleep(0.5)
+        x, y, w, h = d.geometry(box)
+        self.assertTrue(0 <= x and x + w <= d.width and 0 <= y and y + h <= d.height,
+                        f"the box {(x, y, w, h)} is not within the {d.width}x{d.height} screen")
+        # In full on stderr, however the box shortened it.
+        line = wait_until(lambda: self.stderr().strip(), 5, message="the error on stderr")
+        self.assertRegex(line, r"^Exception EConvertError in module bimzel\.exe at [0-9A-F]{8}\. '" + text +
+                         r"' is not a valid integer value\.$")
+        d.xdotool("windowactivate", "--sync", box, "key", "Return")
+        self.assertEqual(proc.wait(15), 1)
+
     def test_a_tick_that_keeps_failing_shows_one_box_at_a_time_and_the_window_moves_on(self):
         # Every 50th tick fails: a box for each failure would soon stand beside the first.
         proc, window = self.start(exe=FAULT_EXE, env={"BIMZEL_FAULT": "tick:1000"})
