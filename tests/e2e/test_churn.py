@@ -28,7 +28,9 @@ def act(desktop, proc, window, action, solid, rng):
     Returns how many windows it opens (-1 for a close), or None when it could not be done."""
     d = desktop
     if action == "close":
-        d.xdotool("windowactivate", "--sync", window, "key", "alt+F4")
+        # Typed again while the window is still there, and only while it is the active one: a busy window manager
+        # may hand the focus over late, or lose a key typed through XTEST.
+        d.press_until(window, "alt+F4", lambda: window not in d.client_list())
         return -1
     with d.frozen(proc):
         if not aim(d, window, solid, rng):
@@ -65,10 +67,18 @@ class Churn(DesktopTestCase):
         property read is far cheaper than searching fifty windows."""
         return sorted(self.desktop.client_list())
 
-    def expect_count(self, proc, count):
+    def expect_count(self, proc, count, after="start-up"):
         self.assertIsNone(proc.poll(), "the program ended")
-        return wait_until(lambda: (lambda ws: ws if len(ws) == count else None)(self.managed()), 10,
-                          message=f"{count} windows")
+        seen = []
+
+        def counted():
+            seen[:] = self.managed()
+            return seen[:] if len(seen) == count else None
+
+        try:
+            return wait_until(counted, 10, message=f"{count} windows")
+        except AssertionError:
+            self.fail(f"{len(seen)} windows instead of {count} after {after}")
 
     def test_spawn_and_close_two_hundred_times(self):
         d = self.desktop
@@ -104,7 +114,7 @@ class Churn(DesktopTestCase):
             if opened is None:
                 continue
             expected += opened
-            windows = self.expect_count(proc, expected)
+            windows = self.expect_count(proc, expected, after=f"a {action} on window {window:#x}")
             actions += 1
         self.assertGreater(actions, 30)
         self.assertEqual(len(d.windows(proc)), expected)
