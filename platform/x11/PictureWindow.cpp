@@ -1,5 +1,6 @@
 #include "PictureWindow.h"
 
+#include "Atoms.h"
 #include "EventHub.h"
 #include "Shapes.h"
 #include "Tunables.h"
@@ -19,40 +20,6 @@
 namespace x11 {
 
 namespace {
-
-enum Atom {
-    MotifHints,
-    State,
-    Above,
-    StaysOnTop,
-    SkipTaskbar,
-    UserTime,
-    NetName,
-    Utf8,
-    Pid,
-    Protocols,
-    DeleteWindow,
-    WindowType,
-    TypeNormal,
-    NetIcon,
-    ActiveWindow,
-    AtomCount
-};
-constexpr std::array<const char *, AtomCount> AtomNames{"_MOTIF_WM_HINTS",
-                                                        "_NET_WM_STATE",
-                                                        "_NET_WM_STATE_ABOVE",
-                                                        "_NET_WM_STATE_STAYS_ON_TOP",
-                                                        "_NET_WM_STATE_SKIP_TASKBAR",
-                                                        "_NET_WM_USER_TIME",
-                                                        "_NET_WM_NAME",
-                                                        "UTF8_STRING",
-                                                        "_NET_WM_PID",
-                                                        "WM_PROTOCOLS",
-                                                        "WM_DELETE_WINDOW",
-                                                        "_NET_WM_WINDOW_TYPE",
-                                                        "_NET_WM_WINDOW_TYPE_NORMAL",
-                                                        "_NET_WM_ICON",
-                                                        "_NET_ACTIVE_WINDOW"};
 
 // What every picture window shares, made with the first one.
 struct Shared {
@@ -90,15 +57,7 @@ Shared &shared()
         made.visual = argbVisual(made.screen);
         made.colormap = xcb_generate_id(made.c);
         xcb_create_colormap(made.c, XCB_COLORMAP_ALLOC_NONE, made.colormap, made.screen->root, made.visual);
-        // All asked for before any answer is read: one wait on the server, not one per name.
-        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
-        for (std::size_t i = 0; i < AtomCount; ++i)
-            cookies[i] = xcb_intern_atom(made.c, 0, uint16_t(std::strlen(AtomNames[i])), AtomNames[i]);
-        for (std::size_t i = 0; i < AtomCount; ++i) {
-            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(made.c, cookies[i], nullptr);
-            made.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-        }
+        made.atoms = atoms(made.c);
         return made;
     }();
     return s;

@@ -1,5 +1,6 @@
 #include "Restacker.h"
 
+#include "Atoms.h"
 #include "SelectionWatch.h"
 #include "X11Connection.h"
 
@@ -34,7 +35,7 @@ std::unique_ptr<Restacker> Restacker::ifNeeded(xcb_connection_t *c, const QList<
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const std::vector<std::uint32_t> supported =
         managerRuns ? rootValues(c, root, "_NET_SUPPORTED") : std::vector<std::uint32_t>{};
-    const xcb_atom_t above = managerRuns ? atom(c, "_NET_WM_STATE_ABOVE") : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t above = managerRuns ? atoms(c)[Above] : xcb_atom_t(XCB_ATOM_NONE);
     const bool keepsAbove = std::find(supported.begin(), supported.end(), above) != supported.end();
     if (!bimzel::KeepAbove<xcb_window_t>::needed(managerRuns, keepsAbove))
         return nullptr;

@@ -1,5 +1,6 @@
 #include "X11Desktop.h"
 
+#include "Atoms.h"
 #include "Shapes.h"
 #include "X11Connection.h"
 
@@ -13,9 +14,9 @@ void skipTaskbar(QWidget *window)
     if (!c)
         return;
     // Qt keeps states already on an unmapped window when it adds its own, such as staying on top.
-    static const xcb_atom_t state = atom("_NET_WM_STATE");
-    static const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 32, 1, &skip);
+    const std::array<xcb_atom_t, AtomCount> &names = atoms(c);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), names[State], XCB_ATOM_ATOM, 32, 1,
+                        &names[SkipTaskbar]);
 }
 
 void applyShape(QWidget *window, const std::vector<QRect> &runs, bool bounding)
