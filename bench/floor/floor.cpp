@@ -9,6 +9,7 @@
 // map, and everything the program does on input (it ends when its first window is closed).
 //
 //   bimzel-floor [N]     N windows (default 1), until killed or until the first one is closed
+#include "Atoms.h"
 #include "Motion.h"
 #include "MoveFlight.h"
 #include "Tunables.h"
@@ -48,39 +49,6 @@ double monotonicSeconds()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-struct Atoms {
-    xcb_atom_t motifHints, state, above, staysOnTop, skipTaskbar, netName, utf8, pid, protocols, deleteWindow,
-        windowType, typeNormal;
-};
-
-Atoms internAtoms(xcb_connection_t *c)
-{
-    static const std::array<const char *, 12> names{"_MOTIF_WM_HINTS",
-                                                    "_NET_WM_STATE",
-                                                    "_NET_WM_STATE_ABOVE",
-                                                    "_NET_WM_STATE_STAYS_ON_TOP",
-                                                    "_NET_WM_STATE_SKIP_TASKBAR",
-                                                    "_NET_WM_NAME",
-                                                    "UTF8_STRING",
-                                                    "_NET_WM_PID",
-                                                    "WM_PROTOCOLS",
-                                                    "WM_DELETE_WINDOW",
-                                                    "_NET_WM_WINDOW_TYPE",
-                                                    "_NET_WM_WINDOW_TYPE_NORMAL"};
-    // All asked for before any answer is read: one round trip, not nine.
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-    for (size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, names.size()> atoms{};
-    for (size_t i = 0; i < names.size(); ++i) {
-        auto *reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
-        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-    }
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
-            atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 xcb_visualid_t argbVisual(const xcb_screen_t *screen)
@@ -155,7 +123,7 @@ struct Walker {
 
 class Floor {
 public:
-    Floor(xcb_connection_t *c, xcb_screen_t *screen) : m_c(c), m_screen(screen), m_atoms(internAtoms(c)) {}
+    Floor(xcb_connection_t *c, xcb_screen_t *screen) : m_c(c), m_screen(screen), m_atoms(x11::atoms(c)) {}
 
     bool open(int count);
     int run();
@@ -171,7 +139,8 @@ private:
 
     xcb_connection_t *m_c;
     xcb_screen_t *m_screen;
-    Atoms m_atoms;
+    // The program's own names, interned as it interns them.
+    const std::array<xcb_atom_t, x11::AtomCount> &m_atoms;
     xcb_colormap_t m_colormap = 0;
     xcb_visualid_t m_visual = 0;
     xcb_pixmap_t m_picture = 0;
@@ -242,7 +211,7 @@ void Floor::setProperties(const Walker &w, bool first)
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, name, type, format, length, data);
     };
     put(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(Title.size()), Title.data());
-    put(m_atoms.netName, m_atoms.utf8, 8, uint32_t(Title.size()), Title.data());
+    put(m_atoms[x11::NetName], m_atoms[x11::Utf8], 8, uint32_t(Title.size()), Title.data());
     static const char wmClass[] = "bimzel-floor\0bimzel-floor"; // instance, then class
     put(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
     static const std::string machine = hostName();
@@ -262,13 +231,13 @@ void Floor::setProperties(const Walker &w, bool first)
     const std::array<uint32_t, 9> hints{1 | 2, 1, 1}; // takes the focus when given it; starts in the normal state
     put(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, uint32_t(hints.size()), hints.data());
     const std::array<uint32_t, 5> motif{2, 0, 0, 0, 0}; // decorations given, and none
-    put(m_atoms.motifHints, m_atoms.motifHints, 32, uint32_t(motif.size()), motif.data());
-    put(m_atoms.windowType, XCB_ATOM_ATOM, 32, 1, &m_atoms.typeNormal);
-    const std::array<xcb_atom_t, 3> state{m_atoms.above, m_atoms.staysOnTop, m_atoms.skipTaskbar};
-    put(m_atoms.state, XCB_ATOM_ATOM, 32, first ? 2 : 3, state.data());
+    put(m_atoms[x11::MotifHints], m_atoms[x11::MotifHints], 32, uint32_t(motif.size()), motif.data());
+    put(m_atoms[x11::WindowType], XCB_ATOM_ATOM, 32, 1, &m_atoms[x11::TypeNormal]);
+    const std::array<xcb_atom_t, 3> state{m_atoms[x11::Above], m_atoms[x11::StaysOnTop], m_atoms[x11::SkipTaskbar]};
+    put(m_atoms[x11::State], XCB_ATOM_ATOM, 32, first ? 2 : 3, state.data());
     const uint32_t pid = uint32_t(getpid());
-    put(m_atoms.pid, XCB_ATOM_CARDINAL, 32, 1, &pid);
-    put(m_atoms.protocols, XCB_ATOM_ATOM, 32, 1, &m_atoms.deleteWindow);
+    put(m_atoms[x11::Pid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    put(m_atoms[x11::Protocols], XCB_ATOM_ATOM, 32, 1, &m_atoms[x11::DeleteWindow]);
 }
 
 int Floor::run()
@@ -341,7 +310,7 @@ bool Floor::handle(const xcb_generic_event_t *event)
     }
     case XCB_CLIENT_MESSAGE: {
         const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
-        return message->type == m_atoms.protocols && message->data.data32[0] == m_atoms.deleteWindow;
+        return message->type == m_atoms[x11::Protocols] && message->data.data32[0] == m_atoms[x11::DeleteWindow];
     }
     default:
         break;
