@@ -22,6 +22,8 @@ public:
             pressed;
         std::function<void(bimzel::Point logical, bimzel::Point device, bimzel::MouseButtons held)> moved;
         std::function<void(bimzel::MouseButton button)> released;
+        // The window manager asked to close a window the toolkit does not know; the toolkit's own windows get
+        // their close event instead.
         std::function<void()> closeRequested;
     };
 
