@@ -49,6 +49,7 @@ SOFT = PICTURE.find(lambda a: 48 <= a <= 208, margin=1)
 MOTION_SECONDS = 4
 CLICK_TRIES = 3
 SPEED_RATIO = 0.97
+SPEED_TRIES = 5
 
 
 def sign(value):
@@ -234,9 +235,10 @@ class Checks:
             with self.subTest(windows=count):
                 proc, windows = self.start("/count", str(count), windows=count)
                 seen = []
-                # Up to three measurements: the desktop beside this one may take the CPU for a while, and a program
-                # that cannot keep up stays below in every one.
-                for attempt in range(3):
+                # Up to SPEED_TRIES measurements: the desktop beside this one may take the CPU for a while (KWin on
+                # X11 with 20 windows came to 0.95, 0.96 and 0.97 in one run so), and a program that cannot keep up
+                # stays below in every one.
+                for attempt in range(SPEED_TRIES):
                     program, mover = speeds(d, proc, MOTION_SECONDS)
                     self.assertEqual(len(program), count)
                     if count == 1 and attempt == 0:
